@@ -1,0 +1,28 @@
+// The engine's log: levelled lines to standard error (debug lines only with --verbose).
+#pragma once
+
+#include <cstdarg>
+#include <functional>
+#include <string>
+
+namespace eng {
+
+enum class LogLevel { Debug = 0, Info = 1, Warning = 2, Error = 3 };
+
+/// Lines below this level are dropped (default Info).
+void setLogLevel(LogLevel level);
+LogLevel getLogLevel();
+/// Receives every line that passes the level filter (tests capture lines with it); null restores stderr.
+void setLogSink(std::function<void(LogLevel, const std::string&)> sink);
+
+/// printf-style logging at a level.
+void logAt(LogLevel level, const char* format, ...) __attribute__((format(printf, 2, 3)));
+void logDebug(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void logInfo(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void logWarning(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void logError(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+/// Logs a warning only the first time `key` is seen (e.g. one warning per missing picture).
+void logWarningOnce(const std::string& key, const char* format, ...) __attribute__((format(printf, 2, 3)));
+
+} // namespace eng

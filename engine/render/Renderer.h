@@ -1,0 +1,59 @@
+// Draws textured and solid quads into a window or an off-screen frame, through SDL2.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "base/Types.h"
+
+namespace eng {
+
+class Texture;
+
+/// One vertex of a textured triangle: position in world design units, texture coordinate in 0..1,
+/// colour (tint with opacity).
+struct Vertex {
+    Vec2 position;
+    Vec2 texCoord;
+    Color4B color;
+};
+
+/// The drawing back end. Positions given to the draw calls are world design coordinates
+/// (origin bottom left, y up); the view transform maps them to frame pixels.
+class Renderer {
+public:
+    virtual ~Renderer() = default;
+
+    /// A renderer drawing into a new window of `width` x `height` pixels (null on failure).
+    static std::unique_ptr<Renderer> createWindow(const std::string& title, int width, int height);
+    /// A renderer drawing into an off-screen frame of `width` x `height` pixels (headless runs).
+    static std::unique_ptr<Renderer> createOffscreen(int width, int height);
+
+    /// Frame size in pixels.
+    virtual Size getFrameSize() const = 0;
+    /// Sets the design-to-pixel transform (the director sets it from the design resolution).
+    virtual void setViewTransform(const AffineTransform& designToPixels) = 0;
+    virtual const AffineTransform& getViewTransform() const = 0;
+
+    /// Starts a frame, clearing it to `clear`.
+    virtual void beginFrame(const Color4B& clear) = 0;
+    /// Shows the frame (window) or keeps it for a screenshot (off-screen).
+    virtual void endFrame() = 0;
+
+    /// Draws the part `texRect` (in texture pixels, origin top left) of `texture` onto the
+    /// quadrilateral `corners` (bottom left, bottom right, top right, top left) with a tint.
+    virtual void drawTexturedQuad(Texture* texture, const Rect& texRect, const Vec2 corners[4],
+                                  const Color4B& tint) = 0;
+    /// Fills the quadrilateral `corners` with a colour.
+    virtual void drawSolidQuad(const Vec2 corners[4], const Color4B& color) = 0;
+    /// Draws indexed triangles; `texture` may be null for untextured triangles.
+    virtual void drawTriangles(Texture* texture, const Vertex* vertices, int vertexCount, const int* indices,
+                               int indexCount) = 0;
+
+    /// Writes the last finished frame as a PNG; false on failure.
+    virtual bool saveScreenshot(const std::string& path) = 0;
+    /// Number of draw calls in the last finished frame (for benchmarks).
+    virtual int getLastFrameDrawCalls() const = 0;
+};
+
+} // namespace eng
