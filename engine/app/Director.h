@@ -73,6 +73,8 @@ public:
     /// Replaces the running scene at the next frame boundary.
     void replaceScene(Scene* scene);
     Scene* getRunningScene() const { return runningScene_; }
+    /// True while a replacement waits for the frame boundary.
+    bool hasPendingScene() const { return nextScene_ != nullptr; }
     /// Ends the running scene (exit and cleanup) and drops it; the loop reports `isEnded`.
     void end();
     bool isEnded() const { return ended_; }

@@ -1,0 +1,134 @@
+#include "AppDelegate.h"
+
+#include "Engine.h"
+#include "GlobalData.h"
+#include "MainScene.h"
+#include "MobClickCpp.h"
+#include "OpJni.h"
+#include "SoundControl.h"
+
+namespace {
+
+// Resolution policies as the shared state records them.
+constexpr int kPolicyFixedHeight = 3;
+constexpr int kPolicyFixedWidth = 4;
+
+// The analytics library's per-frame hook lives for the whole process.
+umeng::MobClickCppDelegate* gAnalyticsHook = nullptr;
+
+} // namespace
+
+AppDelegate::AppDelegate() = default;
+
+AppDelegate::~AppDelegate() {
+    // Singletons end in this order; each is created again on first use if anything still asks.
+    SoundControl::destroyInstance();
+    GlobalData::destroyInstance();
+    if (gAnalyticsHook) {
+        gAnalyticsHook->release();
+        gAnalyticsHook = nullptr;
+    }
+}
+
+bool AppDelegate::applicationDidFinishLaunching() {
+    // 1. Analytics: the per-frame hook first, then the start call.
+    if (!gAnalyticsHook) {
+        gAnalyticsHook = new umeng::MobClickCppDelegate();
+        gAnalyticsHook->install();
+    }
+    umeng::MobClickCpp::doNotCallItFromYourCode(umeng::analyticsAppKey(), "google");
+
+    // 2. The frame loop: no frame-rate display, sixty frames a second.
+    eng::Director* director = eng::Director::getInstance();
+    director->setDisplayStats(false);
+    director->setAnimationInterval(1.0 / 60.0);
+
+    // 3. The frame width, read before any design resolution is set; the first access creates the
+    // shared state (configuration, level map data, first-run seeding).
+    const eng::Size frame = director->getVisibleSize();
+    GlobalData* global = GlobalData::sharedGlobalData();
+    global->setVisibleWidth(frame.width);
+
+    // 4. Taller than 1.6 keeps the width; otherwise keep the height and dim the side margins.
+    if (double(frame.height) / double(frame.width) > kFixedWidthRatio) {
+        director->setDesignResolutionSize(kDesignWidth, kDesignHeight, eng::ResolutionPolicy::FixedWidth);
+        global->setResolutionPolicy(kPolicyFixedWidth);
+    } else {
+        director->setDesignResolutionSize(kDesignWidth, kDesignHeight, eng::ResolutionPolicy::FixedHeight);
+        global->setVisibleWidth(kDesignWidth);
+        global->setFixedHeightMode(true);
+        global->setResolutionPolicy(kPolicyFixedHeight);
+    }
+
+    // 5. First run: both volume settings at one half, once.
+    if (eng::KeyValueStore* store = eng::KeyValueStore::getInstance()) {
+        if (!store->getBoolForKey("FIRST_TIME_VALUE", false)) {
+            store->setFloatForKey("SOUND_VOLUME_PERCENT", 50.0f);
+            store->setFloatForKey("MUSIC_VOLUME_PERCENT", 50.0f);
+            store->setBoolForKey("FIRST_TIME_VALUE", true);
+            store->flush();
+        }
+    }
+
+    // 6. Wake the host; 7. the launch counts as level "01" started and finished.
+    OpJni::toaWakenCoin();
+    umeng::MobClickCpp::startLevel("01");
+    umeng::MobClickCpp::finishLevel("01");
+
+    // 8. The menu scene.
+    director->runWithScene(MainScene::scene(0));
+    return true;
+}
+
+void AppDelegate::applicationDidEnterBackground() {
+    umeng::MobClickCpp::applicationDidEnterBackground();
+    eng::Director::getInstance()->stopAnimation();
+    SoundControl::sharedSoundControl()->pauseBackgroundMusic();
+}
+
+void AppDelegate::applicationWillEnterForeground() {
+    umeng::MobClickCpp::applicationWillEnterForeground();
+    eng::Director::getInstance()->startAnimation();
+    SoundControl::sharedSoundControl()->resumeBackgroundMusic();
+}
+
+void AppDelegate::writeState(rapidjson::PrettyWriter<rapidjson::StringBuffer>& w) {
+    eng::Director* director = eng::Director::getInstance();
+    eng::Scene* scene = director->getRunningScene();
+    w.Key("scene");
+    if (!scene) {
+        w.Null();
+    } else if (scene->getChildByTag(MainScene::kLayerTag)) {
+        w.String("menu");
+    } else {
+        w.String("other");
+    }
+    w.Key("screens");
+    w.StartArray();
+    if (scene) {
+        if (auto* menu = dynamic_cast<MainScene*>(scene->getChildByTag(MainScene::kLayerTag))) menu->writeScreens(w);
+    }
+    w.EndArray();
+    const eng::Size visible = director->getVisibleSize();
+    w.Key("visible_size");
+    w.StartArray();
+    w.Double(visible.width);
+    w.Double(visible.height);
+    w.EndArray();
+    GlobalData* global = GlobalData::sharedGlobalData();
+    w.Key("resolution_policy");
+    w.Int(global->getResolutionPolicy());
+    w.Key("visible_width");
+    w.Double(global->getVisibleWidth());
+    w.Key("fixed_height_mode");
+    w.Bool(global->getFixedHeightMode());
+}
+
+bool AppDelegate::isIdle() {
+    eng::Director* director = eng::Director::getInstance();
+    if (director->hasPendingScene()) return false;
+    eng::Scene* scene = director->getRunningScene();
+    if (!scene) return true;
+    if (auto* menu = dynamic_cast<MainScene*>(scene->getChildByTag(MainScene::kLayerTag))) return menu->isLoaded();
+    return true;
+}

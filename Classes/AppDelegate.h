@@ -1,0 +1,29 @@
+// The application: the launch routine, background and foreground, and the singletons' end.
+#pragma once
+
+#include <rapidjson/prettywriter.h>
+#include <rapidjson/stringbuffer.h>
+
+#include "app/Application.h"
+
+class AppDelegate : public eng::Application {
+public:
+    AppDelegate();
+    /// Deletes the game's singletons (the director and its scenes must be gone by then).
+    ~AppDelegate() override;
+
+    bool applicationDidFinishLaunching() override;
+    void applicationDidEnterBackground() override;
+    void applicationWillEnterForeground() override;
+
+    /// The height-to-width ratio above which the design keeps its width (taller screens).
+    static constexpr double kFixedWidthRatio = 1.6;
+    /// Design resolution of the portrait game.
+    static constexpr float kDesignWidth = 720.f;
+    static constexpr float kDesignHeight = 1280.f;
+
+    /// Writes the running game's state into an open JSON object (the headless runner's dump).
+    static void writeState(rapidjson::PrettyWriter<rapidjson::StringBuffer>& w);
+    /// True when nothing in the game is waiting to happen (the script player's wait_idle).
+    static bool isIdle();
+};

@@ -1,0 +1,132 @@
+#include "Options.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+
+namespace app {
+
+namespace {
+
+bool parseLong(const char* text, long minValue, long maxValue, long& out) {
+    if (!text || !*text) return false;
+    errno = 0;
+    char* end = nullptr;
+    long v = std::strtol(text, &end, 10);
+    if (errno != 0 || *end != '\0' || v < minValue || v > maxValue) return false;
+    out = v;
+    return true;
+}
+
+bool parseWindow(const std::string& text, int& w, int& h) {
+    size_t x = text.find('x');
+    if (x == std::string::npos) return false;
+    long pw = 0, ph = 0;
+    if (!parseLong(text.substr(0, x).c_str(), 90, 8192, pw) || !parseLong(text.substr(x + 1).c_str(), 160, 8192, ph))
+        return false;
+    w = int(pw);
+    h = int(ph);
+    return true;
+}
+
+} // namespace
+
+std::string usageText() {
+    return "Usage: shootpop [options]\n"
+           "\n"
+           "Shoot Pop, the bubble shooter. Without options it opens the game window.\n"
+           "\n"
+           "  --help               show this text and exit\n"
+           "  --window WxH         window (or headless frame) size in pixels, e.g. 540x960\n"
+           "  --resources DIR      read game data from DIR instead of the Resources/ folder found\n"
+           "                       next to the program or in the source tree\n"
+           "  --data-dir DIR       keep saves, host and analytics logs in DIR instead of\n"
+           "                       $XDG_DATA_HOME/shootpop (or ~/.local/share/shootpop)\n"
+           "  --host FILE          desktop host settings (JSON: video, purchases, offers)\n"
+           "  --seed N             seed the random draws (same seed, same game)\n"
+           "  --verbose            show debug lines in the log\n"
+           "  --headless           run without a window or sound device, frame by frame\n"
+           "  --frames N           run N frames, then quit (headless default: 60)\n"
+           "  --script FILE        play a script of touches and waits (headless)\n"
+           "  --screenshot FILE    write the last frame as a PNG\n"
+           "  --dump FILE          write the game state as JSON at the end\n"
+           "\n"
+           "Script commands, one per line (# starts a comment):\n"
+           "  wait N | wait_idle [MAX] | down X Y | move X Y | up X Y | tap X Y | shoot X Y\n"
+           "  back | screenshot FILE | dump FILE\n";
+}
+
+bool parseOptions(int argc, const char* const* argv, Options& o, std::string& error) {
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        auto needValue = [&](const char* name) -> const char* {
+            if (i + 1 >= argc) {
+                error = std::string("option ") + name + " needs a value";
+                return nullptr;
+            }
+            return argv[++i];
+        };
+        auto pathValue = [&](const char* name, std::string& out) {
+            const char* v = needValue(name);
+            if (!v) return false;
+            if (!*v) {
+                error = std::string("option ") + name + " needs a non-empty value";
+                return false;
+            }
+            out = v;
+            return true;
+        };
+        if (arg == "--help" || arg == "-h") {
+            o.help = true;
+        } else if (arg == "--headless") {
+            o.headless = true;
+        } else if (arg == "--verbose") {
+            o.verbose = true;
+        } else if (arg == "--frames") {
+            const char* v = needValue("--frames");
+            if (!v) return false;
+            if (!parseLong(v, 0, LONG_MAX, o.frames)) {
+                error = std::string("--frames wants a whole number of frames, not '") + v + "'";
+                return false;
+            }
+        } else if (arg == "--seed") {
+            const char* v = needValue("--seed");
+            if (!v) return false;
+            if (!parseLong(v, LONG_MIN, LONG_MAX, o.seed)) {
+                error = std::string("--seed wants a whole number, not '") + v + "'";
+                return false;
+            }
+            o.seedGiven = true;
+        } else if (arg == "--window") {
+            const char* v = needValue("--window");
+            if (!v) return false;
+            if (!parseWindow(v, o.windowWidth, o.windowHeight)) {
+                error = std::string("--window wants WIDTHxHEIGHT in pixels (e.g. 540x960), not '") + v + "'";
+                return false;
+            }
+        } else if (arg == "--screenshot") {
+            if (!pathValue("--screenshot", o.screenshot)) return false;
+        } else if (arg == "--script") {
+            if (!pathValue("--script", o.script)) return false;
+        } else if (arg == "--dump") {
+            if (!pathValue("--dump", o.dump)) return false;
+        } else if (arg == "--resources") {
+            if (!pathValue("--resources", o.resources)) return false;
+        } else if (arg == "--data-dir") {
+            if (!pathValue("--data-dir", o.dataDir)) return false;
+        } else if (arg == "--host") {
+            if (!pathValue("--host", o.hostFile)) return false;
+        } else {
+            error = "unknown option '" + arg + "' (see --help)";
+            return false;
+        }
+    }
+    if (!o.script.empty() && !o.headless) {
+        error = "--script runs only with --headless";
+        return false;
+    }
+    return true;
+}
+
+} // namespace app

@@ -1,0 +1,32 @@
+// Command-line options of the shootpop program.
+#pragma once
+
+#include <string>
+
+namespace app {
+
+struct Options {
+    bool help = false;
+    bool headless = false;
+    bool verbose = false;
+    /// Frames to run (headless: default 60 without a script; window: until closed when negative).
+    long frames = -1;
+    std::string screenshot;
+    std::string script;
+    std::string dump;
+    std::string resources;
+    std::string dataDir;
+    std::string hostFile;
+    bool seedGiven = false;
+    long seed = 0;
+    /// Frame size in pixels (0: headless 720 x 1280, window fitted to the display).
+    int windowWidth = 0;
+    int windowHeight = 0;
+};
+
+/// Parses argv. Returns true on success; on failure `error` says what is wrong (exit status 2).
+bool parseOptions(int argc, const char* const* argv, Options& options, std::string& error);
+/// The text printed by --help.
+std::string usageText();
+
+} // namespace app

@@ -1,0 +1,240 @@
+#include "Runner.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <sstream>
+
+#include <rapidjson/prettywriter.h>
+#include <rapidjson/stringbuffer.h>
+
+#include "AppDelegate.h"
+#include "DesktopHost.h"
+#include "Engine.h"
+#include "Host.h"
+#include "MobClickCpp.h"
+#include "app/Application.h"
+
+namespace app {
+
+namespace {
+
+// Drives one touch through the dispatcher at design coordinates, as the window does with the mouse.
+eng::TouchDispatcher& touches() { return *eng::Director::getInstance()->getTouchDispatcher(); }
+
+void stepFrame() { eng::Director::getInstance()->step(kFrameTime); }
+
+bool readFile(const std::string& path, std::string& out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    out = ss.str();
+    return true;
+}
+
+} // namespace
+
+bool writeScreenshot(const std::string& path) {
+    eng::Director* director = eng::Director::getInstance();
+    eng::Renderer* renderer = director->getRenderer();
+    std::unique_ptr<eng::Renderer> offscreen;
+    if (!renderer) {
+        const eng::Size frame = director->getFrameSize();
+        offscreen = eng::Renderer::createOffscreen(int(frame.width), int(frame.height));
+        if (!offscreen) {
+            eng::logError("could not create an off-screen frame for %s", path.c_str());
+            return false;
+        }
+        renderer = offscreen.get();
+        director->setRenderer(renderer);
+        director->drawScene();
+        director->setRenderer(nullptr);
+    } else {
+        director->drawScene();
+    }
+    if (!renderer->saveScreenshot(path)) {
+        eng::logError("could not write screenshot %s", path.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool writeDump(const std::string& path) {
+    rapidjson::StringBuffer buffer;
+    rapidjson::PrettyWriter<rapidjson::StringBuffer> w(buffer);
+    w.StartObject();
+    w.Key("frame");
+    w.Uint(eng::Director::getInstance()->getTotalFrames());
+    AppDelegate::writeState(w);
+    w.EndObject();
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (!out) {
+        eng::logError("could not write dump %s", path.c_str());
+        return false;
+    }
+    out << buffer.GetString() << '\n';
+    return bool(out);
+}
+
+int playScript(const std::vector<ScriptCommand>& commands) {
+    for (const ScriptCommand& c : commands) {
+        const eng::Vec2 p(c.x, c.y);
+        switch (c.kind) {
+        case CommandKind::Wait:
+            for (long i = 0; i < c.count; ++i) stepFrame();
+            break;
+        case CommandKind::WaitIdle: {
+            const long limit = c.count > 0 ? c.count : kDefaultIdleLimit;
+            long n = 0;
+            do {
+                stepFrame();
+                ++n;
+            } while (n < limit && !AppDelegate::isIdle());
+            if (!AppDelegate::isIdle()) eng::logWarning("script line %d: still busy after %ld frames", c.line, n);
+            break;
+        }
+        case CommandKind::Down:
+            touches().touchBegan(0, p);
+            break;
+        case CommandKind::Move:
+            touches().touchMoved(0, p);
+            break;
+        case CommandKind::Up:
+            touches().touchEnded(0, p);
+            break;
+        case CommandKind::Tap:
+            touches().touchBegan(0, p);
+            stepFrame();
+            touches().touchEnded(0, p);
+            break;
+        case CommandKind::Shoot:
+            touches().touchBegan(0, p);
+            touches().touchMoved(0, p);
+            stepFrame();
+            touches().touchEnded(0, p);
+            break;
+        case CommandKind::Back:
+            eng::Director::getInstance()->getKeypadDispatcher()->dispatchBack();
+            break;
+        case CommandKind::Screenshot:
+            if (!writeScreenshot(c.path)) return 1;
+            break;
+        case CommandKind::Dump:
+            if (!writeDump(c.path)) return 1;
+            break;
+        }
+        if (eng::Director::getInstance()->isEnded() || eng::isQuitRequested()) break;
+    }
+    return 0;
+}
+
+int runProgram(int argc, const char* const* argv) {
+    Options options;
+    std::string error;
+    if (!parseOptions(argc, argv, options, error)) {
+        std::cerr << "shootpop: " << error << "\n";
+        return 2;
+    }
+    if (options.help) {
+        std::cout << usageText();
+        return 0;
+    }
+    eng::setLogLevel(options.verbose ? eng::LogLevel::Debug : eng::LogLevel::Info);
+
+    // A bad script is refused before anything starts.
+    std::vector<ScriptCommand> script;
+    if (!options.script.empty()) {
+        std::string text;
+        if (!readFile(options.script, text)) {
+            std::cerr << "shootpop: cannot read script " << options.script << "\n";
+            return 2;
+        }
+        if (!parseScript(text, script, error)) {
+            std::cerr << "shootpop: " << options.script << ":" << error << "\n";
+            return 2;
+        }
+    }
+
+    eng::FileUtils& files = eng::FileUtils::getInstance();
+    if (!options.resources.empty()) {
+        if (!files.setResourceRoot(options.resources)) {
+            std::cerr << "shootpop: --resources " << options.resources << " is not a folder\n";
+            return 2;
+        }
+    } else if (!files.findDefaultResourceRoot(argv[0])) {
+        std::cerr << "shootpop: cannot find the Resources folder (use --resources DIR)\n";
+        return 1;
+    }
+
+    const std::string dataDir = options.dataDir.empty() ? eng::KeyValueStore::defaultDataDir() : options.dataDir;
+    if (!eng::KeyValueStore::open(dataDir, &error)) {
+        std::cerr << "shootpop: " << error << "\n";
+        return 1;
+    }
+
+    // Same seed, same game: headless runs default to seed 0, the window to the clock.
+    srand48(options.seedGiven ? options.seed : (options.headless ? 0 : long(time(nullptr))));
+
+    if (!eng::initVideo(&error)) {
+        std::cerr << "shootpop: cannot start video: " << error << "\n";
+        eng::KeyValueStore::close();
+        return 1;
+    }
+
+    std::unique_ptr<eng::Renderer> renderer;
+    if (options.headless) {
+        eng::Director::getInstance()->setFrameSize(
+            eng::Size(options.windowWidth > 0 ? float(options.windowWidth) : 720.f,
+                      options.windowHeight > 0 ? float(options.windowHeight) : 1280.f));
+    } else {
+        eng::Size size = options.windowWidth > 0 ? eng::Size(float(options.windowWidth), float(options.windowHeight))
+                                                 : eng::suggestPortraitWindowSize();
+        renderer = eng::Renderer::createWindow("Shoot Pop", int(size.width), int(size.height));
+        if (!renderer) {
+            std::cerr << "shootpop: cannot open the game window\n";
+            eng::KeyValueStore::close();
+            return 1;
+        }
+        eng::Director::getInstance()->setFrameSize(renderer->getFrameSize());
+        if (auto mixer = eng::AudioEngine::createMixerBackend())
+            eng::AudioEngine::getInstance().setBackend(std::move(mixer));
+        else
+            eng::logWarning("no sound device: playing silently");
+    }
+
+    host::DesktopHost desktopHost(dataDir, options.hostFile);
+    desktopHost.setQuitHandler([] { eng::requestQuit(); });
+    host::setHost(&desktopHost);
+    umeng::MobClickCpp::setOutput(dataDir);
+
+    int status = 0;
+    {
+        AppDelegate game;
+        if (!game.applicationDidFinishLaunching()) {
+            status = 1;
+        } else if (options.headless) {
+            long frames = options.frames >= 0 ? options.frames : (script.empty() ? 60 : 0);
+            for (long i = 0; i < frames && !eng::isQuitRequested(); ++i) stepFrame();
+            if (!script.empty()) status = playScript(script);
+            if (status == 0 && !options.screenshot.empty() && !writeScreenshot(options.screenshot)) status = 1;
+            if (status == 0 && !options.dump.empty() && !writeDump(options.dump)) status = 1;
+        } else {
+            eng::WindowLoopOptions loop;
+            loop.maxFrames = options.frames;
+            loop.screenshot = options.screenshot;
+            status = eng::runWindowLoop(game, *renderer, loop);
+            if (status == 0 && !options.dump.empty() && !writeDump(options.dump)) status = 1;
+        }
+        eng::Director::getInstance()->setRenderer(nullptr);
+        eng::Director::destroyInstance();
+    }
+    host::setHost(nullptr);
+    renderer.reset();
+    eng::KeyValueStore::close();
+    return status;
+}
+
+} // namespace app

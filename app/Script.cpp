@@ -1,0 +1,95 @@
+#include "Script.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <sstream>
+
+namespace app {
+
+namespace {
+
+bool toLong(const std::string& s, long& out) {
+    errno = 0;
+    char* end = nullptr;
+    long v = std::strtol(s.c_str(), &end, 10);
+    if (s.empty() || errno != 0 || *end != '\0' || v < 0) return false;
+    out = v;
+    return true;
+}
+
+bool toFloat(const std::string& s, float& out) {
+    errno = 0;
+    char* end = nullptr;
+    float v = std::strtof(s.c_str(), &end);
+    if (s.empty() || errno != 0 || *end != '\0' || !std::isfinite(v)) return false;
+    out = v;
+    return true;
+}
+
+struct Spec {
+    const char* name;
+    CommandKind kind;
+    enum Args { None, Count, OptionalCount, Point, Path } args;
+};
+
+const Spec kCommands[] = {
+    {"wait", CommandKind::Wait, Spec::Count},       {"wait_idle", CommandKind::WaitIdle, Spec::OptionalCount},
+    {"down", CommandKind::Down, Spec::Point},       {"move", CommandKind::Move, Spec::Point},
+    {"up", CommandKind::Up, Spec::Point},           {"tap", CommandKind::Tap, Spec::Point},
+    {"shoot", CommandKind::Shoot, Spec::Point},     {"back", CommandKind::Back, Spec::None},
+    {"screenshot", CommandKind::Screenshot, Spec::Path}, {"dump", CommandKind::Dump, Spec::Path},
+};
+
+} // namespace
+
+bool parseScript(const std::string& text, std::vector<ScriptCommand>& out, std::string& error) {
+    std::istringstream in(text);
+    std::string raw;
+    int lineNo = 0;
+    while (std::getline(in, raw)) {
+        ++lineNo;
+        size_t hash = raw.find('#');
+        if (hash != std::string::npos) raw.erase(hash);
+        std::istringstream words(raw);
+        std::vector<std::string> w;
+        for (std::string s; words >> s;) w.push_back(s);
+        if (w.empty()) continue;
+        const Spec* spec = nullptr;
+        for (const Spec& s : kCommands)
+            if (w[0] == s.name) spec = &s;
+        auto fail = [&](const std::string& what) {
+            error = std::to_string(lineNo) + ": " + what;
+            return false;
+        };
+        if (!spec) return fail("unknown command '" + w[0] + "'");
+        ScriptCommand c;
+        c.kind = spec->kind;
+        c.line = lineNo;
+        size_t n = w.size() - 1;
+        switch (spec->args) {
+        case Spec::None:
+            if (n != 0) return fail(w[0] + " takes no arguments");
+            break;
+        case Spec::Count:
+            if (n != 1 || !toLong(w[1], c.count)) return fail(w[0] + " wants one whole number of frames");
+            break;
+        case Spec::OptionalCount:
+            if (n > 1 || (n == 1 && (!toLong(w[1], c.count) || c.count == 0)))
+                return fail(w[0] + " wants at most one positive whole number of frames");
+            break;
+        case Spec::Point:
+            if (n != 2 || !toFloat(w[1], c.x) || !toFloat(w[2], c.y))
+                return fail(w[0] + " wants two numbers X Y");
+            break;
+        case Spec::Path:
+            if (n != 1) return fail(w[0] + " wants one file name (without spaces)");
+            c.path = w[1];
+            break;
+        }
+        out.push_back(c);
+    }
+    return true;
+}
+
+} // namespace app

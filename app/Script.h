@@ -1,0 +1,26 @@
+// The headless runner's script language: one command per line, '#' starts a comment.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace app {
+
+enum class CommandKind { Wait, WaitIdle, Down, Move, Up, Tap, Shoot, Back, Screenshot, Dump };
+
+struct ScriptCommand {
+    CommandKind kind = CommandKind::Wait;
+    int line = 0;    // 1-based line in the script file
+    long count = 0;  // wait N, wait_idle MAX (0: the default limit)
+    float x = 0.f;   // touch commands, design coordinates (origin bottom left)
+    float y = 0.f;
+    std::string path; // screenshot and dump
+};
+
+/// Parses a whole script. On the first bad line returns false with `error` = "LINE: what is wrong".
+bool parseScript(const std::string& text, std::vector<ScriptCommand>& out, std::string& error);
+
+/// Frames `wait_idle` runs at most when the script gives no limit (one minute of play).
+constexpr long kDefaultIdleLimit = 3600;
+
+} // namespace app

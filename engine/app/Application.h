@@ -1,0 +1,50 @@
+// The desktop side of an application: launch and background hooks, and the windowed frame loop.
+#pragma once
+
+#include <string>
+
+#include "base/Types.h"
+
+namespace eng {
+
+class Renderer;
+
+/// What the engine calls on the game: once at launch, and on every background / foreground change.
+class Application {
+public:
+    virtual ~Application() = default;
+    /// Builds the first scene; false aborts the program.
+    virtual bool applicationDidFinishLaunching() = 0;
+    /// The window was minimised (the game stops its loop and pauses music).
+    virtual void applicationDidEnterBackground() = 0;
+    /// The window was restored.
+    virtual void applicationWillEnterForeground() = 0;
+};
+
+/// Options of the windowed loop.
+struct WindowLoopOptions {
+    /// Quit after this many frames (negative: run until closed).
+    long maxFrames = -1;
+    /// When set, the last frame is written to this PNG before quitting.
+    std::string screenshot;
+};
+
+/// Starts SDL's video subsystem (under SDL_VIDEODRIVER=dummy it needs no display); false on failure.
+bool initVideo(std::string* error);
+/// A portrait 9:16 window about 90% of the display height (720 x 1280 scaled down when no display
+/// size is known).
+Size suggestPortraitWindowSize();
+
+/// Runs the frame loop of a window: input to the director's dispatchers (left mouse button is finger 0,
+/// Escape and Backspace are the Back key), minimise and restore to the application, one director
+/// step per frame interval whatever the display's refresh rate. Returns when the window closes, the
+/// director ends or `requestQuit` is called; returns 0, or 1 when a requested screenshot failed.
+int runWindowLoop(Application& app, Renderer& renderer, const WindowLoopOptions& options);
+
+/// Asks the running loop to stop after the current frame (any thread-free caller, e.g. the host).
+void requestQuit();
+bool isQuitRequested();
+/// Clears a pending quit (tests).
+void clearQuitRequest();
+
+} // namespace eng
