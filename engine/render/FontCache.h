@@ -14,6 +14,7 @@ public:
     /// The font used when a label names none (a relative resource path).
     static constexpr const char* kDefaultFont = "fonts/Comfortaa-Bold.ttf";
 
+    /// The process-wide font cache.
     static FontCache& getInstance();
     /// Renders UTF-8 text in white (labels tint it when drawn) with the TTF font at a relative resource
     /// path (empty: the default font) and a size in design units. Lines split at '\n'; when

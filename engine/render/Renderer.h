@@ -26,13 +26,22 @@ public:
 
     /// A renderer drawing into a new window of `width` x `height` pixels (null on failure).
     static std::unique_ptr<Renderer> createWindow(const std::string& title, int width, int height);
-    /// A renderer drawing into an off-screen frame of `width` x `height` pixels (headless runs).
+    /// A renderer drawing into an off-screen frame of `width` x `height` pixels (headless runs; null
+    /// on failure).
     static std::unique_ptr<Renderer> createOffscreen(int width, int height);
+
+    /// The design-to-pixel transform that scales design units by (`scaleX`, `scaleY`), shifts them by
+    /// (`offsetX`, `offsetY`) pixels from the frame's bottom-left corner and flips y for a frame
+    /// `frameHeight` pixels high (pixel rows run top down).
+    static AffineTransform makeViewTransform(float frameHeight, float scaleX = 1.f, float scaleY = 1.f,
+                                             float offsetX = 0.f, float offsetY = 0.f);
 
     /// Frame size in pixels.
     virtual Size getFrameSize() const = 0;
-    /// Sets the design-to-pixel transform (the director sets it from the design resolution).
+    /// Sets the design-to-pixel transform (the director sets it from the design resolution). A new
+    /// renderer starts with makeViewTransform(frame height): one design unit per pixel, y flipped.
     virtual void setViewTransform(const AffineTransform& designToPixels) = 0;
+    /// The current design-to-pixel transform.
     virtual const AffineTransform& getViewTransform() const = 0;
 
     /// Starts a frame, clearing it to `clear`.
@@ -50,8 +59,14 @@ public:
     virtual void drawTriangles(Texture* texture, const Vertex* vertices, int vertexCount, const int* indices,
                                int indexCount) = 0;
 
-    /// Writes the last finished frame as a PNG; false on failure.
+    /// Writes the last finished frame as a PNG of exactly the frame size; false on failure. A window
+    /// keeps a frame only when one was captured by requestScreenshot.
     virtual bool saveScreenshot(const std::string& path) = 0;
+    /// Captures the frame being drawn when it ends (endFrame) and writes it as a PNG to `path`.
+    virtual void requestScreenshot(const std::string& path) = 0;
+    /// Colour of a pixel (origin top left) of the last finished frame that saveScreenshot would
+    /// write; transparent black outside the frame or when no frame is kept.
+    virtual Color4B readPixel(int x, int y) const = 0;
     /// Number of draw calls in the last finished frame (for benchmarks).
     virtual int getLastFrameDrawCalls() const = 0;
 };

@@ -13,12 +13,17 @@ namespace eng {
 class Texture : public Ref {
 public:
     ~Texture() override;
-    /// Loads a PNG or JPEG from an absolute file path; null when it cannot be read.
+    /// Loads a PNG or JPEG from an absolute file path; null when it cannot be read. Like every
+    /// `create`, the texture is autoreleased.
     static Texture* createFromFile(const std::string& fullPath);
-    /// Wraps RGBA8 pixels (row-major, top row first); the data is copied.
+    /// Wraps RGBA8 pixels (row-major, top row first); the data is copied. Null for an empty size.
     static Texture* createFromPixels(int width, int height, const void* rgba);
-    /// The visible magenta-and-black checkerboard drawn in place of a missing picture.
+    /// Copies any SDL_Surface* (converted to RGBA); the caller keeps and frees its surface. Null on failure.
+    static Texture* createFromSurface(void* sdlSurface);
+    /// The visible magenta-and-black checkerboard (64 x 64 pixels) drawn in place of a missing picture.
     static Texture* createPlaceholder();
+    /// The one placeholder shared by everything that lacks a picture; lives as long as the process.
+    static Texture* getPlaceholder();
 
     int getPixelsWide() const { return width_; }
     int getPixelsHigh() const { return height_; }
@@ -28,15 +33,21 @@ public:
     const std::string& getKey() const { return key_; }
     void setKey(const std::string& key) { key_ = key; }
     bool isPlaceholder() const { return placeholder_; }
+    /// Colour of one pixel (origin top left); transparent black outside the picture.
+    Color4B getPixel(int x, int y) const;
 
     /// Back-end data: an SDL_Surface* holding the pixels, and the GPU copy made by the renderer.
     void* surface() const { return surface_; }
     void* gpuHandle() const { return gpu_; }
+    /// Records the GPU copy made by the renderer `owner`; a different copy held before is handed back
+    /// to the renderer that made it, which frees it.
     void setGpuHandle(void* handle, void* owner);
     void* gpuOwner() const { return gpuOwner_; }
 
 private:
     Texture() = default;
+    /// Wraps an RGBA32 SDL_Surface* that the texture then owns (autoreleased; null stays null).
+    static Texture* adoptSurface(void* rgbaSurface);
     int width_ = 0;
     int height_ = 0;
     std::string key_;

@@ -10,9 +10,11 @@ class Texture;
 
 class TextureCache {
 public:
+    /// The process-wide cache.
     static TextureCache& getInstance();
-    /// The texture for a relative resource name, loaded on first use. A missing or unreadable
-    /// picture gives the shared placeholder texture and logs one warning naming the file.
+    /// The texture for a relative resource name, loaded on first use and held by the cache. A missing or
+    /// unreadable picture gives the shared placeholder texture (not cached under the name) and logs one
+    /// warning naming the file.
     Texture* addImage(const std::string& relativePath);
     /// The cached texture for a name, or null.
     Texture* getTextureForKey(const std::string& relativePath) const;
@@ -20,7 +22,9 @@ public:
     void removeAllTextures();
     /// Drops the cached textures that nothing else holds.
     void removeUnusedTextures();
+    /// Drops one texture from the cache (its users keep it alive); unknown textures are ignored.
     void removeTexture(Texture* texture);
+    /// Number of cached textures.
     size_t getCachedCount() const { return textures_.size(); }
 
 private:

@@ -1,0 +1,358 @@
+// The SDL2 back end. Both kinds of renderer draw everything through SDL_RenderGeometry; the off-screen
+// one renders into a plain RGBA surface with SDL's software renderer, so headless runs need no video
+// device. Consecutive draws that share a texture are merged into one geometry call, in order.
+#include "render/Renderer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <unordered_set>
+#include <vector>
+
+#include "base/Log.h"
+#include "render/GpuCopy.h"
+#include "render/Texture.h"
+
+namespace eng {
+
+namespace {
+
+// Batches are cut at this many vertices to keep one call's buffers modest.
+constexpr size_t kMaxBatchVertices = 65536;
+
+class SdlRenderer;
+
+// Every renderer that is alive, so a dying texture can find the renderer holding its GPU copy. Never
+// freed: textures can die during static destruction, after any ordinary static would be gone.
+std::vector<SdlRenderer*>& liveRenderers() {
+    static auto* live = new std::vector<SdlRenderer*>();
+    return *live;
+}
+
+SDL_Color toSdl(const Color4B& c) {
+    return SDL_Color{c.r, c.g, c.b, c.a};
+}
+
+Color4B pixelOf(const SDL_Surface* surface, int x, int y) {
+    if (!surface || x < 0 || y < 0 || x >= surface->w || y >= surface->h) return Color4B(0, 0, 0, 0);
+    const auto* p =
+        static_cast<const Uint8*>(surface->pixels) + size_t(y) * size_t(surface->pitch) + size_t(x) * 4;
+    return Color4B(p[0], p[1], p[2], p[3]);
+}
+
+class SdlRenderer final : public Renderer {
+public:
+    // Takes ownership of all three (window and frame may be null, not both).
+    SdlRenderer(SDL_Window* window, SDL_Renderer* renderer, SDL_Surface* frame, bool ownsVideo)
+        : window_(window), renderer_(renderer), frame_(frame), ownsVideo_(ownsVideo) {
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(renderer_, &w, &h);
+        width_ = w;
+        height_ = h;
+        view_ = makeViewTransform(float(h));
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        liveRenderers().push_back(this);
+    }
+
+    ~SdlRenderer() override {
+        verts_.clear();
+        indices_.clear();
+        // Each texture hands its copy back through releaseGpuCopy, which frees it and forgets it here.
+        std::vector<Texture*> uploaded(uploaded_.begin(), uploaded_.end());
+        for (Texture* texture : uploaded) texture->setGpuHandle(nullptr, nullptr);
+        auto& live = liveRenderers();
+        live.erase(std::remove(live.begin(), live.end(), this), live.end());
+        SDL_FreeSurface(captured_);
+        SDL_DestroyRenderer(renderer_);
+        SDL_FreeSurface(frame_);
+        if (window_) SDL_DestroyWindow(window_);
+        if (ownsVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+
+    Size getFrameSize() const override { return Size(float(width_), float(height_)); }
+    void setViewTransform(const AffineTransform& designToPixels) override { view_ = designToPixels; }
+    const AffineTransform& getViewTransform() const override { return view_; }
+
+    void beginFrame(const Color4B& clear) override {
+        flush();
+        drawCalls_ = 0;
+        SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
+        SDL_RenderClear(renderer_);
+    }
+
+    void endFrame() override {
+        flush();
+        lastDrawCalls_ = drawCalls_;
+        SDL_RenderFlush(renderer_);
+        if (!window_) {
+            if (!pendingScreenshot_.empty()) writePng(frame_, pendingScreenshot_);
+        } else {
+            if (!pendingScreenshot_.empty()) {
+                // The back buffer is undefined once presented, so the copy is taken now.
+                captureWindowFrame();
+                if (captured_) writePng(captured_, pendingScreenshot_);
+            }
+            SDL_RenderPresent(renderer_);
+        }
+        pendingScreenshot_.clear();
+    }
+
+    void drawTexturedQuad(Texture* texture, const Rect& texRect, const Vec2 corners[4],
+                          const Color4B& tint) override {
+        if (!texture) return;
+        SDL_FPoint pixels[4];
+        for (int i = 0; i < 4; ++i) pixels[i] = toPixels(corners[i]);
+        if (outsideFrame(pixels, 4)) return;
+        SDL_Texture* gpu = gpuTextureFor(texture);
+        if (!gpu) return;
+
+        // texRect is in texture pixels with its origin at the top left: the quad's bottom edge takes
+        // the rectangle's lower (larger y) edge.
+        const float w = float(texture->getPixelsWide());
+        const float h = float(texture->getPixelsHigh());
+        const float u0 = texRect.getMinX() / w, u1 = texRect.getMaxX() / w;
+        const float v0 = texRect.getMinY() / h, v1 = texRect.getMaxY() / h;
+        const SDL_FPoint uv[4] = {{u0, v1}, {u1, v1}, {u1, v0}, {u0, v0}};
+        appendQuad(gpu, pixels, uv, toSdl(tint));
+    }
+
+    void drawSolidQuad(const Vec2 corners[4], const Color4B& color) override {
+        SDL_FPoint pixels[4];
+        for (int i = 0; i < 4; ++i) pixels[i] = toPixels(corners[i]);
+        if (outsideFrame(pixels, 4)) return;
+        const SDL_FPoint uv[4] = {};
+        appendQuad(nullptr, pixels, uv, toSdl(color));
+    }
+
+    void drawTriangles(Texture* texture, const Vertex* vertices, int vertexCount, const int* indices,
+                       int indexCount) override {
+        if (!vertices || vertexCount <= 0) return;
+        const int count = indices ? indexCount - indexCount % 3 : vertexCount - vertexCount % 3;
+        if (count <= 0) return;
+        if (indices) {
+            for (int i = 0; i < count; ++i) {
+                if (indices[i] < 0 || indices[i] >= vertexCount) {
+                    logWarningOnce("render-indices", "triangles skipped: index %d outside %d vertices",
+                                   indices[i], vertexCount);
+                    return;
+                }
+            }
+        }
+        SDL_FPoint first = toPixels(vertices[0].position);
+        float minX = first.x, maxX = first.x, minY = first.y, maxY = first.y;
+        for (int i = 1; i < vertexCount; ++i) {
+            SDL_FPoint p = toPixels(vertices[i].position);
+            minX = std::min(minX, p.x);
+            maxX = std::max(maxX, p.x);
+            minY = std::min(minY, p.y);
+            maxY = std::max(maxY, p.y);
+        }
+        if (maxX < 0.f || maxY < 0.f || minX > float(width_) || minY > float(height_)) return;
+        SDL_Texture* gpu = nullptr;
+        if (texture) {
+            gpu = gpuTextureFor(texture);
+            if (!gpu) return;
+        }
+
+        startBatch(gpu, size_t(vertexCount));
+        const int base = int(verts_.size());
+        for (int i = 0; i < vertexCount; ++i) {
+            const Vertex& v = vertices[i];
+            verts_.push_back(SDL_Vertex{toPixels(v.position), toSdl(v.color), {v.texCoord.x, v.texCoord.y}});
+        }
+        for (int i = 0; i < count; ++i) indices_.push_back(base + (indices ? indices[i] : i));
+    }
+
+    bool saveScreenshot(const std::string& path) override {
+        const SDL_Surface* frame = window_ ? captured_ : frame_;
+        if (!frame) {
+            logWarning("screenshot \"%s\" not written: no frame was captured", path.c_str());
+            return false;
+        }
+        return writePng(frame, path);
+    }
+
+    void requestScreenshot(const std::string& path) override { pendingScreenshot_ = path; }
+
+    Color4B readPixel(int x, int y) const override { return pixelOf(window_ ? captured_ : frame_, x, y); }
+
+    int getLastFrameDrawCalls() const override { return lastDrawCalls_; }
+
+    // Frees this renderer's copy of a texture (the texture has already forgotten it).
+    void dropTexture(Texture* texture, SDL_Texture* gpu) {
+        if (gpu == batchTexture_ && !indices_.empty()) flush();
+        if (gpu == batchTexture_) batchTexture_ = nullptr;
+        uploaded_.erase(texture);
+        SDL_DestroyTexture(gpu);
+    }
+
+private:
+    SDL_FPoint toPixels(const Vec2& p) const {
+        const Vec2 q = view_.apply(p);
+        return SDL_FPoint{q.x, q.y};
+    }
+
+    // True when the points lie wholly beyond one edge of the frame: nothing of the shape can show.
+    bool outsideFrame(const SDL_FPoint* p, int n) const {
+        bool left = true, right = true, above = true, below = true;
+        for (int i = 0; i < n; ++i) {
+            left = left && p[i].x < 0.f;
+            right = right && p[i].x > float(width_);
+            above = above && p[i].y < 0.f;
+            below = below && p[i].y > float(height_);
+        }
+        return left || right || above || below;
+    }
+
+    // This renderer's copy of a texture, uploaded on first use; null when the upload fails.
+    SDL_Texture* gpuTextureFor(Texture* texture) {
+        if (texture->gpuOwner() == this && texture->gpuHandle())
+            return static_cast<SDL_Texture*>(texture->gpuHandle());
+        auto* surface = static_cast<SDL_Surface*>(texture->surface());
+        SDL_Texture* gpu = surface ? SDL_CreateTextureFromSurface(renderer_, surface) : nullptr;
+        if (!gpu) {
+            logWarningOnce("render-upload:" + texture->getKey(),
+                           "picture \"%s\" (%d x %d) cannot be drawn (%s)", texture->getKey().c_str(),
+                           texture->getPixelsWide(), texture->getPixelsHigh(), SDL_GetError());
+            return nullptr;
+        }
+        SDL_SetTextureBlendMode(gpu, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(gpu, SDL_ScaleModeLinear);
+        texture->setGpuHandle(gpu, this); // another renderer's copy, if any, is freed here
+        uploaded_.insert(texture);
+        return gpu;
+    }
+
+    // Makes the pending batch the one for `gpu` with room for `extra` more vertices.
+    void startBatch(SDL_Texture* gpu, size_t extra) {
+        if (!indices_.empty() && (gpu != batchTexture_ || verts_.size() + extra > kMaxBatchVertices)) flush();
+        batchTexture_ = gpu;
+    }
+
+    void appendQuad(SDL_Texture* gpu, const SDL_FPoint pixels[4], const SDL_FPoint uv[4], SDL_Color color) {
+        startBatch(gpu, 4);
+        const int base = int(verts_.size());
+        for (int i = 0; i < 4; ++i) verts_.push_back(SDL_Vertex{pixels[i], color, uv[i]});
+        // Split along the bottom-right to top-left diagonal. SDL 2.26's software renderer turns an
+        // axis-aligned quad split the other way into a copy of a single texel.
+        for (int i : {0, 1, 3, 1, 2, 3}) indices_.push_back(base + i);
+    }
+
+    void flush() {
+        if (!indices_.empty()) {
+            SDL_RenderGeometry(renderer_, batchTexture_, verts_.data(), int(verts_.size()), indices_.data(),
+                               int(indices_.size()));
+            ++drawCalls_;
+        }
+        verts_.clear();
+        indices_.clear();
+    }
+
+    void captureWindowFrame() {
+        if (captured_ && (captured_->w != width_ || captured_->h != height_)) {
+            SDL_FreeSurface(captured_);
+            captured_ = nullptr;
+        }
+        if (!captured_)
+            captured_ = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_RGBA32);
+        if (!captured_ || SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, captured_->pixels,
+                                               captured_->pitch) != 0) {
+            logWarning("frame capture failed (%s)", SDL_GetError());
+            SDL_FreeSurface(captured_);
+            captured_ = nullptr;
+        }
+    }
+
+    static bool writePng(const SDL_Surface* frame, const std::string& path) {
+        if (IMG_SavePNG(const_cast<SDL_Surface*>(frame), path.c_str()) != 0) {
+            logWarning("screenshot \"%s\" not written (%s)", path.c_str(), IMG_GetError());
+            return false;
+        }
+        return true;
+    }
+
+    SDL_Window* window_;
+    SDL_Renderer* renderer_;
+    SDL_Surface* frame_;              // the off-screen target; null for a window
+    SDL_Surface* captured_ = nullptr; // a window's last captured frame
+    bool ownsVideo_;
+    int width_ = 0;
+    int height_ = 0;
+    AffineTransform view_;
+    std::unordered_set<Texture*> uploaded_;
+    std::vector<SDL_Vertex> verts_;
+    std::vector<int> indices_;
+    SDL_Texture* batchTexture_ = nullptr;
+    int drawCalls_ = 0;
+    int lastDrawCalls_ = 0;
+    std::string pendingScreenshot_;
+};
+
+} // namespace
+
+namespace detail {
+
+void releaseGpuCopy(Texture* texture, void* handle, void* owner) {
+    for (SdlRenderer* renderer : liveRenderers()) {
+        if (static_cast<void*>(renderer) == owner) {
+            renderer->dropTexture(texture, static_cast<SDL_Texture*>(handle));
+            return;
+        }
+    }
+}
+
+} // namespace detail
+
+AffineTransform Renderer::makeViewTransform(float frameHeight, float scaleX, float scaleY, float offsetX,
+                                            float offsetY) {
+    AffineTransform t;
+    t.a = scaleX;
+    t.d = -scaleY;
+    t.tx = offsetX;
+    t.ty = frameHeight - offsetY;
+    return t;
+}
+
+std::unique_ptr<Renderer> Renderer::createWindow(const std::string& title, int width, int height) {
+    if (width <= 0 || height <= 0) return nullptr;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        logError("no video: %s", SDL_GetError());
+        return nullptr;
+    }
+    SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                          width, height, SDL_WINDOW_SHOWN);
+    if (!window) {
+        logError("window %d x %d cannot be opened: %s", width, height, SDL_GetError());
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
+    }
+    // No vsync flag: the director paces frames at 60 a second whatever the display's refresh rate.
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer) {
+        logError("no renderer for the window: %s", SDL_GetError());
+        SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
+    }
+    return std::make_unique<SdlRenderer>(window, renderer, nullptr, true);
+}
+
+std::unique_ptr<Renderer> Renderer::createOffscreen(int width, int height) {
+    if (width <= 0 || height <= 0) return nullptr;
+    SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!frame) {
+        logError("off-screen frame %d x %d cannot be made: %s", width, height, SDL_GetError());
+        return nullptr;
+    }
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(frame);
+    if (!renderer) {
+        logError("off-screen renderer cannot be made: %s", SDL_GetError());
+        SDL_FreeSurface(frame);
+        return nullptr;
+    }
+    return std::make_unique<SdlRenderer>(nullptr, renderer, frame, false);
+}
+
+} // namespace eng

@@ -1,0 +1,343 @@
+// Drawing into the off-screen frame (and a window under the dummy video driver), read back pixel by pixel.
+#include <gtest/gtest.h>
+
+#include <SDL_image.h>
+
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include "RenderTestSupport.h"
+#include "render/Renderer.h"
+#include "render/Texture.h"
+
+using eng::Color4B;
+using eng::Rect;
+using eng::Renderer;
+using eng::Texture;
+using eng::Vec2;
+using render_test::fixture;
+
+namespace {
+
+const Color4B kBlack(0, 0, 0, 255);
+const Color4B kRed(255, 0, 0, 255);
+const Color4B kGreen(0, 255, 0, 255);
+const Color4B kBlue(0, 0, 255, 255);
+const Color4B kWhite(255, 255, 255, 255);
+
+// Corners (bottom left, bottom right, top right, top left) of an axis-aligned box in design units.
+struct Box {
+    Vec2 c[4];
+    Box(float x, float y, float w, float h) : c{{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}} {}
+};
+
+// A texture of one colour, retained so it outlives the frame's release pool.
+Texture* solidTexture(const Color4B& color, int side = 4) {
+    std::vector<unsigned char> rgba;
+    for (int i = 0; i < side * side; ++i) rgba.insert(rgba.end(), {color.r, color.g, color.b, color.a});
+    Texture* t = Texture::createFromPixels(side, side, rgba.data());
+    t->retain();
+    return t;
+}
+
+Rect whole(const Texture* t) {
+    return Rect(0.f, 0.f, float(t->getPixelsWide()), float(t->getPixelsHigh()));
+}
+
+void expectNear(const Color4B& actual, const Color4B& expected, int tolerance = 2) {
+    EXPECT_NEAR(actual.r, expected.r, tolerance);
+    EXPECT_NEAR(actual.g, expected.g, tolerance);
+    EXPECT_NEAR(actual.b, expected.b, tolerance);
+    EXPECT_NEAR(actual.a, expected.a, tolerance);
+}
+
+// A 100 x 80 off-screen frame: one design unit per pixel, design origin at the bottom left.
+class OffscreenTest : public render_test::PoolTest {
+protected:
+    void SetUp() override {
+        renderer = Renderer::createOffscreen(100, 80);
+        ASSERT_NE(renderer, nullptr);
+    }
+    std::unique_ptr<Renderer> renderer;
+};
+
+TEST_F(OffscreenTest, FrameHasTheRequestedSizeAndBadSizesAreRefused) {
+    EXPECT_EQ(renderer->getFrameSize(), eng::Size(100.f, 80.f));
+    EXPECT_EQ(Renderer::createOffscreen(0, 10), nullptr);
+    EXPECT_EQ(Renderer::createOffscreen(10, -1), nullptr);
+}
+
+TEST_F(OffscreenTest, SolidQuadLandsWithDesignYUp) {
+    renderer->beginFrame(kBlack);
+    renderer->drawSolidQuad(Box(10, 10, 20, 10).c, kRed);
+    renderer->endFrame();
+    // Design y 10..20 is pixel rows 60..70 of an 80-row frame.
+    EXPECT_EQ(renderer->readPixel(20, 65), kRed);
+    EXPECT_EQ(renderer->readPixel(20, 15), kBlack);
+    EXPECT_EQ(renderer->readPixel(5, 65), kBlack);
+    EXPECT_EQ(renderer->readPixel(35, 65), kBlack);
+    EXPECT_EQ(renderer->readPixel(20, 55), kBlack);
+    EXPECT_EQ(renderer->readPixel(100, 0), Color4B(0, 0, 0, 0));
+}
+
+TEST_F(OffscreenTest, ViewTransformScalesShiftsAndFlips) {
+    // Half-size design (50 x 40) drawn at twice the size, shifted 4 pixels right.
+    renderer->setViewTransform(Renderer::makeViewTransform(80.f, 2.f, 2.f, 4.f, 0.f));
+    renderer->beginFrame(kBlack);
+    renderer->drawSolidQuad(Box(0, 0, 10, 5).c, kGreen);
+    renderer->endFrame();
+    // Design (0..10, 0..5) is pixels x 4..24, rows 70..80.
+    EXPECT_EQ(renderer->readPixel(5, 79), kGreen);
+    EXPECT_EQ(renderer->readPixel(23, 71), kGreen);
+    EXPECT_EQ(renderer->readPixel(2, 75), kBlack);
+    EXPECT_EQ(renderer->readPixel(26, 75), kBlack);
+    EXPECT_EQ(renderer->readPixel(10, 68), kBlack);
+}
+
+TEST_F(OffscreenTest, TexturedQuadKeepsThePictureUpright) {
+    Texture* quad = Texture::createFromFile(fixture("quad.png"));
+    ASSERT_NE(quad, nullptr);
+    renderer->beginFrame(kBlack);
+    renderer->drawTexturedQuad(quad, whole(quad), Box(0, 0, 40, 40).c, kWhite);
+    renderer->endFrame();
+    // The picture's top row (red, green) is at the top of the quad: rows 40..80. Sampled near the
+    // corners, where linear filtering has no neighbour to blend in.
+    expectNear(renderer->readPixel(3, 43), kRed);
+    expectNear(renderer->readPixel(36, 43), kGreen);
+    expectNear(renderer->readPixel(3, 76), kBlue);
+    expectNear(renderer->readPixel(36, 76), Color4B(127, 127, 127, 255), 3); // half-transparent white
+    EXPECT_EQ(renderer->readPixel(50, 70), kBlack);
+}
+
+TEST_F(OffscreenTest, TexRectPicksPartOfThePicture) {
+    Texture* quad = Texture::createFromFile(fixture("quad.png"));
+    ASSERT_NE(quad, nullptr);
+    struct Case {
+        Rect texRect;
+        Color4B expected;
+    };
+    for (const Case& c : {Case{Rect(1, 0, 1, 1), kGreen}, Case{Rect(0, 1, 1, 1), kBlue}}) {
+        renderer->beginFrame(kBlack);
+        renderer->drawTexturedQuad(quad, c.texRect, Box(20, 20, 40, 40).c, kWhite);
+        renderer->endFrame();
+        for (Vec2 p : {Vec2(25, 25), Vec2(55, 25), Vec2(25, 55), Vec2(55, 55)})
+            expectNear(renderer->readPixel(int(p.x), 80 - int(p.y)), c.expected);
+    }
+}
+
+TEST_F(OffscreenTest, TintAndOpacityBlendOverTheFrame) {
+    Texture* white = solidTexture(kWhite);
+    struct Case {
+        bool textured;
+        Color4B color;
+        Color4B expected; // over a black frame
+    };
+    const Case cases[] = {
+        {true, {255, 0, 0, 255}, {255, 0, 0, 255}}, {true, {255, 255, 255, 128}, {128, 128, 128, 255}},
+        {true, {0, 255, 0, 64}, {0, 64, 0, 255}},   {false, {0, 0, 255, 128}, {0, 0, 128, 255}},
+        {false, {255, 255, 0, 0}, {0, 0, 0, 255}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << (c.textured ? "textured" : "solid") << " alpha " << int(c.color.a));
+        renderer->beginFrame(kBlack);
+        if (c.textured)
+            renderer->drawTexturedQuad(white, whole(white), Box(10, 10, 30, 30).c, c.color);
+        else
+            renderer->drawSolidQuad(Box(10, 10, 30, 30).c, c.color);
+        renderer->endFrame();
+        expectNear(renderer->readPixel(25, 55), c.expected);
+    }
+    white->release();
+}
+
+TEST_F(OffscreenTest, QuadsOfOneTextureShareADrawCallAndOrderIsKept) {
+    Texture* red = solidTexture(kRed);
+    Texture* green = solidTexture(kGreen);
+
+    renderer->beginFrame(kBlack);
+    for (int i = 0; i < 5; ++i) renderer->drawTexturedQuad(red, whole(red), Box(i * 10.f, 0, 8, 8).c, kWhite);
+    renderer->endFrame();
+    EXPECT_EQ(renderer->getLastFrameDrawCalls(), 1);
+
+    // red, green, red again, each smaller and on top of the one before: three calls, last on top.
+    renderer->beginFrame(kBlack);
+    renderer->drawTexturedQuad(red, whole(red), Box(0, 0, 60, 60).c, kWhite);
+    renderer->drawTexturedQuad(green, whole(green), Box(10, 10, 40, 40).c, kWhite);
+    renderer->drawTexturedQuad(red, whole(red), Box(20, 20, 20, 20).c, kWhite);
+    renderer->drawSolidQuad(Box(28, 28, 4, 4).c, kBlue);
+    renderer->drawSolidQuad(Box(70, 0, 4, 4).c, kBlue);
+    renderer->endFrame();
+    EXPECT_EQ(renderer->getLastFrameDrawCalls(), 4);
+    EXPECT_EQ(renderer->readPixel(5, 75), kRed);
+    EXPECT_EQ(renderer->readPixel(15, 65), kGreen);
+    EXPECT_EQ(renderer->readPixel(25, 55), kRed);
+    EXPECT_EQ(renderer->readPixel(30, 50), kBlue);
+    EXPECT_EQ(renderer->readPixel(72, 78), kBlue);
+
+    // A quad wholly outside the frame costs nothing.
+    renderer->beginFrame(kBlack);
+    renderer->drawTexturedQuad(green, whole(green), Box(-50, 0, 20, 20).c, kWhite);
+    renderer->drawTexturedQuad(green, whole(green), Box(0, 100, 20, 20).c, kWhite);
+    renderer->endFrame();
+    EXPECT_EQ(renderer->getLastFrameDrawCalls(), 0);
+
+    red->release();
+    green->release();
+}
+
+TEST_F(OffscreenTest, TrianglesUseIndicesAndBadIndicesDrawNothing) {
+    const eng::Vertex square[4] = {
+        {{10, 10}, {}, kBlue}, {{50, 10}, {}, kBlue}, {{50, 50}, {}, kBlue}, {{10, 50}, {}, kBlue}};
+    // Only the lower-right half of the square.
+    const int lowerRight[3] = {0, 1, 2};
+    renderer->beginFrame(kBlack);
+    renderer->drawTriangles(nullptr, square, 4, lowerRight, 3);
+    renderer->endFrame();
+    EXPECT_EQ(renderer->readPixel(45, 65), kBlue);
+    EXPECT_EQ(renderer->readPixel(15, 35), kBlack);
+    EXPECT_EQ(renderer->getLastFrameDrawCalls(), 1);
+
+    render_test::WarningCapture warnings;
+    const int bad[6] = {0, 1, 2, 0, 2, 4};
+    renderer->beginFrame(kBlack);
+    renderer->drawTriangles(nullptr, square, 4, bad, 6);
+    renderer->endFrame();
+    EXPECT_EQ(renderer->readPixel(45, 65), kBlack);
+    EXPECT_EQ(renderer->getLastFrameDrawCalls(), 0);
+}
+
+TEST_F(OffscreenTest, TexturedTrianglesSampleTheirCoordinates) {
+    Texture* quad = Texture::createFromFile(fixture("quad.png"));
+    ASSERT_NE(quad, nullptr);
+    // The top-left texel (red) stretched over a triangle, tinted to half brightness.
+    const Color4B tint(128, 128, 128, 255);
+    const eng::Vertex tri[3] = {
+        {{0, 0}, {0.1f, 0.1f}, tint}, {{60, 0}, {0.4f, 0.1f}, tint}, {{0, 60}, {0.1f, 0.4f}, tint}};
+    renderer->beginFrame(kBlack);
+    renderer->drawTriangles(quad, tri, 3, nullptr, 0);
+    renderer->endFrame();
+    expectNear(renderer->readPixel(10, 70), Color4B(128, 0, 0, 255));
+}
+
+TEST(RendererScreenshot, HeadlessScreenshotIsExactlyTheFrame) {
+    render_test::TempDir dir;
+    auto renderer = Renderer::createOffscreen(720, 1280);
+    ASSERT_NE(renderer, nullptr);
+    renderer->beginFrame(kBlack);
+    renderer->drawSolidQuad(Box(0, 0, 10, 10).c, kRed);
+    renderer->requestScreenshot((dir.path() / "requested.png").string());
+    renderer->endFrame();
+    ASSERT_TRUE(renderer->saveScreenshot((dir.path() / "saved.png").string()));
+
+    for (const char* name : {"requested.png", "saved.png"}) {
+        SCOPED_TRACE(name);
+        SDL_Surface* loaded = IMG_Load((dir.path() / name).string().c_str());
+        ASSERT_NE(loaded, nullptr) << IMG_GetError();
+        SDL_Surface* png = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(loaded);
+        ASSERT_NE(png, nullptr);
+        EXPECT_EQ(png->w, 720);
+        EXPECT_EQ(png->h, 1280);
+        auto at = [png](int x, int y) {
+            const auto* p = static_cast<const Uint8*>(png->pixels) + y * png->pitch + x * 4;
+            return Color4B(p[0], p[1], p[2], p[3]);
+        };
+        EXPECT_EQ(at(5, 1275), kRed);
+        EXPECT_EQ(at(5, 5), kBlack);
+        SDL_FreeSurface(png);
+    }
+    EXPECT_FALSE(renderer->saveScreenshot((dir.path() / "missing-folder" / "x.png").string()));
+}
+
+TEST(RendererWindow, WindowFrameIsCapturedOnlyWhenRequested) {
+    render_test::TempDir dir;
+    auto renderer = Renderer::createWindow("render test", 64, 48);
+    ASSERT_NE(renderer, nullptr) << SDL_GetError();
+    EXPECT_EQ(renderer->getFrameSize(), eng::Size(64.f, 48.f));
+
+    renderer->beginFrame(kBlack);
+    renderer->drawSolidQuad(Box(0, 0, 16, 16).c, kGreen);
+    renderer->endFrame();
+    {
+        render_test::WarningCapture warnings;
+        EXPECT_FALSE(renderer->saveScreenshot((dir.path() / "none.png").string()));
+    }
+
+    const std::string path = (dir.path() / "window.png").string();
+    renderer->requestScreenshot(path);
+    renderer->beginFrame(kBlack);
+    renderer->drawSolidQuad(Box(0, 0, 16, 16).c, kGreen);
+    renderer->endFrame();
+    EXPECT_EQ(renderer->readPixel(8, 40), kGreen);
+    EXPECT_EQ(renderer->readPixel(40, 8), kBlack);
+    SDL_Surface* png = IMG_Load(path.c_str());
+    ASSERT_NE(png, nullptr) << IMG_GetError();
+    EXPECT_EQ(png->w, 64);
+    EXPECT_EQ(png->h, 48);
+    SDL_FreeSurface(png);
+    EXPECT_TRUE(renderer->saveScreenshot((dir.path() / "again.png").string()));
+}
+
+// GPU copies against renderer lifetimes: ASan reports any copy freed twice or used after its renderer.
+class TextureLifetime : public render_test::PoolTest {};
+
+TEST_F(TextureLifetime, TextureOutlivesItsRenderer) {
+    Texture* red = solidTexture(kRed);
+    {
+        auto renderer = Renderer::createOffscreen(32, 32);
+        renderer->beginFrame(kBlack);
+        renderer->drawTexturedQuad(red, whole(red), Box(0, 0, 32, 32).c, kWhite);
+        renderer->endFrame();
+        EXPECT_NE(red->gpuHandle(), nullptr);
+        EXPECT_EQ(red->gpuOwner(), renderer.get());
+    }
+    EXPECT_EQ(red->gpuHandle(), nullptr);
+    EXPECT_EQ(red->gpuOwner(), nullptr);
+
+    // A later renderer uploads it afresh.
+    auto next = Renderer::createOffscreen(32, 32);
+    next->beginFrame(kBlack);
+    next->drawTexturedQuad(red, whole(red), Box(0, 0, 32, 32).c, kWhite);
+    next->endFrame();
+    EXPECT_EQ(next->readPixel(16, 16), kRed);
+    red->release();
+}
+
+TEST_F(TextureLifetime, TextureDiesBeforeItsRendererEvenMidFrame) {
+    auto renderer = Renderer::createOffscreen(32, 32);
+    Texture* green = solidTexture(kGreen);
+    renderer->beginFrame(kBlack);
+    renderer->drawTexturedQuad(green, whole(green), Box(0, 0, 32, 32).c, kWhite);
+    green->release();
+    eng::AutoreleasePool::getInstance().clear(); // dies with its quad still waiting in the batch
+    renderer->endFrame();
+    EXPECT_EQ(renderer->readPixel(16, 16), kGreen);
+
+    renderer->beginFrame(kBlack);
+    renderer->drawSolidQuad(Box(0, 0, 8, 8).c, kBlue);
+    renderer->endFrame();
+    EXPECT_EQ(renderer->readPixel(4, 28), kBlue);
+}
+
+TEST_F(TextureLifetime, SecondRendererMakesItsOwnCopy) {
+    Texture* blue = solidTexture(kBlue);
+    auto first = Renderer::createOffscreen(16, 16);
+    auto second = Renderer::createOffscreen(16, 16);
+    for (int round = 0; round < 2; ++round) {
+        for (Renderer* r : {first.get(), second.get()}) {
+            r->beginFrame(kBlack);
+            r->drawTexturedQuad(blue, whole(blue), Box(0, 0, 16, 16).c, kWhite);
+            r->endFrame();
+            EXPECT_EQ(r->readPixel(8, 8), kBlue);
+            EXPECT_EQ(blue->gpuOwner(), r);
+        }
+    }
+    second.reset();
+    EXPECT_EQ(blue->gpuHandle(), nullptr);
+    first.reset();
+    blue->release();
+}
+
+} // namespace
