@@ -18,9 +18,15 @@ namespace {
 bool gQuit = false;
 } // namespace
 
-void requestQuit() { gQuit = true; }
-bool isQuitRequested() { return gQuit; }
-void clearQuitRequest() { gQuit = false; }
+void requestQuit() {
+    gQuit = true;
+}
+bool isQuitRequested() {
+    return gQuit;
+}
+void clearQuitRequest() {
+    gQuit = false;
+}
 
 bool initVideo(std::string* error) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -47,7 +53,9 @@ Size suggestPortraitWindowSize() {
 
 namespace {
 
-Vec2 toDesign(int x, int y) { return Director::getInstance()->convertToGL(Vec2(float(x), float(y))); }
+Vec2 toDesign(int x, int y) {
+    return Director::getInstance()->convertToGL(Vec2(float(x), float(y)));
+}
 
 // Turns one SDL event into engine input; false when the program should quit.
 bool handleEvent(const SDL_Event& e, Application& app, bool& mouseDown, bool& inBackground) {
@@ -71,8 +79,8 @@ bool handleEvent(const SDL_Event& e, Application& app, bool& mouseDown, bool& in
         }
         break;
     case SDL_KEYDOWN:
-        if (e.key.repeat == 0 &&
-            (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_BACKSPACE || e.key.keysym.sym == SDLK_AC_BACK))
+        if (e.key.repeat == 0 && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_BACKSPACE ||
+                                  e.key.keysym.sym == SDLK_AC_BACK))
             director->getKeypadDispatcher()->dispatchBack();
         else if (e.key.repeat == 0 && e.key.keysym.sym == SDLK_MENU)
             director->getKeypadDispatcher()->dispatchMenu();
@@ -128,7 +136,8 @@ int runWindowLoop(Application& app, Renderer& renderer, const WindowLoopOptions&
         if (now - next > interval * 4) next = now + interval;
 
         if (options.maxFrames >= 0 && frames + 1 == options.maxFrames && !options.screenshot.empty()) {
-            // Keep the last frame for the screenshot.
+            // The window's back buffer is gone once shown: ask for the copy before the last frame.
+            renderer.requestScreenshot(options.screenshot);
             director->mainLoop();
             ++frames;
             if (!renderer.saveScreenshot(options.screenshot)) {

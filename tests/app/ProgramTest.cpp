@@ -1,0 +1,116 @@
+// The shootpop program run as a player or a script would run it.
+#include <gtest/gtest.h>
+
+#include <SDL_image.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Run {
+    int status = -1;
+    std::string output;
+};
+
+// Runs the built program with arguments and returns its exit status and combined output.
+Run runProgram(const std::string& args) {
+    std::string cmd = std::string(SHOOTPOP_PROGRAM) + " " + args + " 2>&1";
+    Run r;
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.output.append(buf, n);
+    int st = pclose(p);
+    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    return r;
+}
+
+class Program : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("shootpop-program-" + std::to_string(::getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    std::string data() const { return "--data-dir " + (dir / "data").string(); }
+    fs::path dir;
+};
+
+TEST_F(Program, HeadlessScreenshotOfTheLoadingScreenIs720By1280) {
+    const fs::path png = dir / "x.png";
+    Run r = runProgram("--headless --frames 30 " + data() + " --screenshot " + png.string());
+    ASSERT_EQ(r.status, 0) << r.output;
+    SDL_Surface* s = IMG_Load(png.string().c_str());
+    ASSERT_NE(s, nullptr) << IMG_GetError();
+    EXPECT_EQ(s->w, 720);
+    EXPECT_EQ(s->h, 1280);
+    SDL_FreeSurface(s);
+}
+
+TEST_F(Program, BadOptionsExitWithStatusTwoAndAMessage) {
+    for (const char* args : {"--bogus", "--frames x", "--window 12", "--script s.txt"}) {
+        Run r = runProgram(std::string(args) + " " + data());
+        EXPECT_EQ(r.status, 2) << args;
+        EXPECT_NE(r.output.find("shootpop: "), std::string::npos) << r.output;
+    }
+}
+
+TEST_F(Program, HelpListsEveryOption) {
+    Run r = runProgram("--help");
+    ASSERT_EQ(r.status, 0);
+    for (const char* opt : {"--headless", "--frames", "--screenshot", "--seed", "--resources", "--data-dir",
+                            "--host", "--verbose", "--window", "--script", "--dump"})
+        EXPECT_NE(r.output.find(opt), std::string::npos) << opt;
+}
+
+TEST_F(Program, ABadScriptLineStopsTheRunWithItsNumber) {
+    const fs::path script = dir / "s.txt";
+    std::ofstream(script) << "wait 2\n# fine\nfly 3 4\n";
+    Run r = runProgram("--headless " + data() + " --script " + script.string());
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.output.find("s.txt:3: unknown command 'fly'"), std::string::npos) << r.output;
+}
+
+TEST_F(Program, AScriptRunsAndDumpsTheMenuScene) {
+    const fs::path script = dir / "s.txt";
+    const fs::path dump = dir / "state.json";
+    std::ofstream(script) << "wait_idle 120\ntap 360 640\nback\ndump " << dump.string() << "\n";
+    Run r = runProgram("--headless " + data() + " --script " + script.string());
+    ASSERT_EQ(r.status, 0) << r.output;
+    std::ifstream in(dump);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("\"scene\": \"menu\""), std::string::npos) << text;
+}
+
+TEST_F(Program, ASecondInstanceOnTheSameDataFolderIsRefused) {
+    // The first instance runs long enough for the second to find the folder taken.
+    const std::string first = std::string(SHOOTPOP_PROGRAM) + " --headless --frames 1000000000 " + data() +
+                              " >/dev/null 2>&1 & echo $!";
+    FILE* p = popen(first.c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    long pid = 0;
+    ASSERT_EQ(fscanf(p, "%ld", &pid), 1);
+    pclose(p);
+    // Wait until the first one holds the lock (its store file appears).
+    for (int i = 0; i < 200 && !fs::exists(dir / "data" / "store.sqlite"); ++i) usleep(20000);
+    usleep(200000);
+    Run r = runProgram("--headless --frames 1 " + data());
+    kill(pid_t(pid), SIGKILL);
+    waitpid(pid_t(pid), nullptr, 0);
+    EXPECT_EQ(r.status, 1) << r.output;
+    EXPECT_NE(r.output.find("already"), std::string::npos) << r.output;
+}
+
+} // namespace
