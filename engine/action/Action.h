@@ -29,7 +29,7 @@ public:
     Node* getTarget() const { return target_; }
     /// The node the action was started on, kept after `stop` clears the target.
     Node* getOriginalTarget() const { return originalTarget_; }
-    /// Replaces the running target (composites use it; the manager keeps its own record).
+    /// Replaces the target pointer only (the manager keeps its own record of the node).
     void setTarget(Node* target) { target_ = target; }
     /// The tag used to find or stop this action (kInvalidTag by default).
     int getTag() const { return tag_; }
