@@ -63,13 +63,13 @@ std::string stringArg(const std::vector<HostValue>& args, size_t index) {
 }
 
 bool readBool(const rapidjson::Value& root, const char* key, bool* out, std::string* reason) {
-    auto it = root.FindMember(key);
-    if (it == root.MemberEnd()) return true;
-    if (!it->value.IsBool()) {
+    if (!root.HasMember(key)) return true;
+    const rapidjson::Value& value = root[key];
+    if (!value.IsBool()) {
         *reason = std::string("\"") + key + "\" is not true or false";
         return false;
     }
-    *out = it->value.GetBool();
+    *out = value.GetBool();
     return true;
 }
 
@@ -106,15 +106,17 @@ bool parseDesktopHostSettings(const std::string& text, DesktopHostSettings* out,
         !readBool(doc, "promotion_icon", &s.promotionIcon, reason) ||
         !readBool(doc, "native_ads", &s.nativeAds, reason))
         return false;
-    if (auto it = doc.FindMember("video_coins"); it != doc.MemberEnd()) {
-        if (!it->value.IsInt()) {
+    if (doc.HasMember("video_coins")) {
+        const rapidjson::Value& coins = doc["video_coins"];
+        if (!coins.IsInt()) {
             *reason = "\"video_coins\" is not a whole number";
             return false;
         }
-        s.videoCoins = it->value.GetInt();
+        s.videoCoins = coins.GetInt();
     }
-    if (auto it = doc.FindMember("purchase"); it != doc.MemberEnd()) {
-        std::string answer = it->value.IsString() ? it->value.GetString() : "";
+    if (doc.HasMember("purchase")) {
+        const rapidjson::Value& purchase = doc["purchase"];
+        std::string answer = purchase.IsString() ? purchase.GetString() : "";
         if (answer == "approve") {
             s.purchase = PurchaseAnswer::Approve;
         } else if (answer == "decline") {
@@ -130,7 +132,7 @@ bool parseDesktopHostSettings(const std::string& text, DesktopHostSettings* out,
     return true;
 }
 
-DesktopHost::DesktopHost(std::string dataDir, const std::string& settingsFile, Clock clock)
+DesktopHost::DesktopHost(const std::string& dataDir, const std::string& settingsFile, Clock clock)
     : logPath_(dataDir.empty() ? std::string() : joinPath(dataDir, kLogFileName)),
       clock_(clock ? std::move(clock) : steadyClockFromNow()) {
     opMainClass_ = env_.FindClass(kOpMainClass);

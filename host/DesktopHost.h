@@ -46,7 +46,7 @@ public:
 
     /// A host logging into `dataDir` (empty: no log file) with the settings of `settingsFile` (empty:
     /// the defaults; see loadSettings); `clock` defaults to a steady clock that starts now.
-    explicit DesktopHost(std::string dataDir, const std::string& settingsFile = {}, Clock clock = {});
+    explicit DesktopHost(const std::string& dataDir, const std::string& settingsFile = {}, Clock clock = {});
     ~DesktopHost() override;
     DesktopHost(const DesktopHost&) = delete;
     DesktopHost& operator=(const DesktopHost&) = delete;

@@ -96,9 +96,10 @@ void recordText(const char* call, const char* text) {
     record(call, [text](host::JsonWriter& w) { writeText(w, text); });
 }
 
+// Never destroyed: the installed hooks stay reachable until the very end of the process.
 std::vector<MobClickCppDelegate*>& keptDelegates() {
-    static std::vector<MobClickCppDelegate*> kept;
-    return kept;
+    static auto* kept = new std::vector<MobClickCppDelegate*>();
+    return *kept;
 }
 
 } // namespace

@@ -37,7 +37,10 @@ struct Rewards {
 
 class DesktopHostTest : public ::testing::Test {
 protected:
-    void SetUp() override { OpJni::setRewardHandlers(rewards_.handlers()); }
+    void SetUp() override {
+        OpJni::setRewardHandlers(rewards_.handlers());
+        OpJni::_coinsReward = 0;
+    }
     void TearDown() override {
         host::setHost(nullptr);
         OpJni::setRewardHandlers({});
