@@ -56,14 +56,17 @@ public:
     bool loadSettings(const std::string& file);
     /// Replaces the settings.
     void setSettings(const DesktopHostSettings& settings) { settings_ = settings; }
+    /// The settings in use.
     const DesktopHostSettings& getSettings() const { return settings_; }
     /// What "callOnBackPressed" runs after flushing the store (the program quits).
     void setQuitHandler(std::function<void()> handler) { quitHandler_ = std::move(handler); }
     /// Full path of the call log (empty when there is no data folder).
     const std::string& getLogPath() const { return logPath_; }
 
+    /// True for exactly the methods of the game's host table (class, name and signature).
     bool hasMethod(const std::string& className, const std::string& methodName,
                    const std::string& signature) const override;
+    /// Logs the call, then answers it from the settings (replies come 1 s later on the main loop).
     HostValue callStatic(const std::string& className, const std::string& methodName,
                          const std::string& signature, const std::vector<HostValue>& args) override;
 

@@ -41,8 +41,10 @@ public:
     /// Calls the game's paySucc entry point now; null passes a null string.
     void firePaySucc(const char* productId);
 
+    /// True for every method not marked as lacking.
     bool hasMethod(const std::string& className, const std::string& methodName,
                    const std::string& signature) const override;
+    /// Records the call and returns the answer set for its method (Void when none).
     HostValue callStatic(const std::string& className, const std::string& methodName,
                          const std::string& signature, const std::vector<HostValue>& args) override;
 

@@ -39,6 +39,7 @@ struct HostValue {
     /// A string value ("Ljava/lang/String;").
     static HostValue fromString(std::string v);
 
+    /// True for "no value" (the result of a "V" method or of a call that did nothing).
     bool isVoid() const { return type == Type::Void; }
     bool operator==(const HostValue& other) const = default;
 };
