@@ -15,6 +15,7 @@ class Scene;
 class Scheduler;
 class TouchDispatcher;
 class KeypadDispatcher;
+class Label;
 
 /// How the 720 x 1280 design is fitted to the frame.
 enum class ResolutionPolicy {
@@ -26,7 +27,10 @@ enum class ResolutionPolicy {
 
 class Director {
 public:
+    /// The process-wide director, created on first use.
     static Director* getInstance();
+    /// The director if one exists, else null (never creates one; for clean-up paths).
+    static Director* existingInstance();
     /// Deletes the director with its scenes and services (tests call it between cases).
     static void destroyInstance();
 
@@ -34,10 +38,17 @@ public:
     /// Frame size in pixels (the window or off-screen frame). Before a design resolution is set,
     /// the visible size is the frame size.
     void setFrameSize(const Size& pixels);
+    /// Frame size in pixels.
     const Size& getFrameSize() const { return frameSize_; }
     /// Sets the design resolution and policy; visible size and origin follow from the frame size.
+    /// FixedWidth: scale = frame width / design width, visible = (design width, frame height / scale).
+    /// FixedHeight: scale = frame height / design height, visible = (frame width / scale, design height).
+    /// A non-positive design size is refused with an error.
     void setDesignResolutionSize(float width, float height, ResolutionPolicy policy);
+    /// The design resolution (720 x 1280 until one is set).
     const Size& getDesignResolutionSize() const { return designSize_; }
+    /// Pixels per design unit (1 before a design resolution is set).
+    float getContentScale() const { return scale_; }
     /// The part of the design space that is on screen, in design units.
     const Size& getVisibleSize() const { return visibleSize_; }
     /// Design coordinate of the bottom-left visible point.
@@ -46,21 +57,27 @@ public:
     const Size& getWinSize() const { return visibleSize_; }
     /// Converts a frame pixel (origin top left, y down) to design coordinates.
     Vec2 convertToGL(const Vec2& pixel) const;
+    /// Converts design coordinates to a frame pixel (origin top left, y down).
+    Vec2 convertToUI(const Vec2& designPoint) const;
     /// Design-to-pixel transform used by the renderer.
     AffineTransform getViewTransform() const;
 
     // ----- frame loop -----
+    /// Seconds per frame used by `mainLoop` (1/60 by default).
     void setAnimationInterval(double seconds) { animationInterval_ = seconds; }
     double getAnimationInterval() const { return animationInterval_; }
+    /// Shows a small frame-rate text in the bottom-left corner of every drawn frame.
     void setDisplayStats(bool show) { displayStats_ = show; }
     bool isDisplayStats() const { return displayStats_; }
     /// Stops / restarts the frame loop (background and foreground). While stopped, `mainLoop` does
     /// nothing.
     void stopAnimation() { animating_ = false; }
+    /// Restarts the frame loop after `stopAnimation`.
     void startAnimation() { animating_ = true; }
+    /// False between `stopAnimation` and `startAnimation`.
     bool isAnimating() const { return animating_; }
     /// One frame of `dt` seconds: timers and actions, then a pending scene switch, then drawing
-    /// (when a renderer is set), then the release pool is drained.
+    /// (when a renderer is set), then the release pool is drained. Does nothing while stopped.
     void step(float dt);
     /// One frame of the frame interval, when animating.
     void mainLoop();
@@ -68,21 +85,28 @@ public:
     unsigned getTotalFrames() const { return totalFrames_; }
 
     // ----- scenes -----
-    /// The first scene.
+    /// The first scene; like `replaceScene` it starts at the next frame boundary.
     void runWithScene(Scene* scene);
-    /// Replaces the running scene at the next frame boundary.
+    /// Replaces the running scene at the next frame boundary (the last request of a frame wins).
     void replaceScene(Scene* scene);
+    /// The scene on stage (null before the first frame boundary after `runWithScene`).
     Scene* getRunningScene() const { return runningScene_; }
     /// True while a replacement waits for the frame boundary.
     bool hasPendingScene() const { return nextScene_ != nullptr; }
-    /// Ends the running scene (exit and cleanup) and drops it; the loop reports `isEnded`.
+    /// Ends the running scene (exit and cleanup) and drops it; the loop reports `isEnded`. The scene
+    /// stays alive until the end of the frame, so `end` may be called from the scene's own callbacks.
     void end();
+    /// True once `end` was called.
     bool isEnded() const { return ended_; }
 
     // ----- services -----
+    /// The scheduler that runs every timer and per-frame update.
     Scheduler* getScheduler() const { return scheduler_.get(); }
+    /// The action manager (stepped each frame before any node's update).
     ActionManager* getActionManager() const { return actionManager_.get(); }
+    /// Where the program feeds touches (design coordinates).
     TouchDispatcher* getTouchDispatcher() const { return touchDispatcher_.get(); }
+    /// Where the program feeds the Back and Menu keys.
     KeypadDispatcher* getKeypadDispatcher() const { return keypadDispatcher_.get(); }
     /// The renderer that draws each frame (null: nothing is drawn). Not owned.
     void setRenderer(Renderer* renderer);
@@ -95,6 +119,7 @@ private:
     ~Director();
     void updateVisibleArea();
     void setNextScene();
+    void updateStats(float dt);
 
     Size frameSize_{720.f, 1280.f};
     Size designSize_{720.f, 1280.f};
@@ -102,8 +127,7 @@ private:
     ResolutionPolicy policy_ = ResolutionPolicy::FixedWidth;
     Size visibleSize_{720.f, 1280.f};
     Vec2 visibleOrigin_;
-    float scaleX_ = 1.f;
-    float scaleY_ = 1.f;
+    float scale_ = 1.f;
     double animationInterval_ = 1.0 / 60.0;
     bool displayStats_ = false;
     bool animating_ = true;
@@ -116,6 +140,9 @@ private:
     std::unique_ptr<TouchDispatcher> touchDispatcher_;
     std::unique_ptr<KeypadDispatcher> keypadDispatcher_;
     Renderer* renderer_ = nullptr;
+    Label* statsLabel_ = nullptr;
+    double statsTime_ = 0.0;
+    unsigned statsFrames_ = 0;
 };
 
 } // namespace eng

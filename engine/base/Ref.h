@@ -1,6 +1,7 @@
 // Intrusive reference counting and the per-frame release pool.
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 namespace eng {
@@ -33,6 +34,7 @@ private:
 /// once at the end of every frame).
 class AutoreleasePool {
 public:
+    /// The process-wide pool.
     static AutoreleasePool& getInstance();
     /// Queues one release of `object`.
     void addObject(Ref* object);
@@ -48,28 +50,52 @@ private:
 };
 
 /// Smart pointer that retains what it holds; for engine objects kept outside the scene graph.
-template <class T>
-class RefPtr {
+template <class T> class RefPtr {
 public:
+    /// Holds nothing.
     RefPtr() = default;
-    RefPtr(T* p) : p_(p) { if (p_) p_->retain(); } // NOLINT: implicit by design
+    /// Holds and retains `p` (may be null). Implicit, so a `create` result can be held directly.
+    RefPtr(T* p) : p_(p) { // NOLINT(google-explicit-constructor)
+        if (p_) p_->retain();
+    }
+    /// Shares what `o` holds (one more reference).
     RefPtr(const RefPtr& o) : RefPtr(o.p_) {}
+    /// Takes over what `o` holds.
     RefPtr(RefPtr&& o) noexcept : p_(o.p_) { o.p_ = nullptr; }
-    ~RefPtr() { if (p_) p_->release(); }
-    RefPtr& operator=(const RefPtr& o) { reset(o.p_); return *this; }
-    RefPtr& operator=(RefPtr&& o) noexcept {
-        if (this != &o) { if (p_) p_->release(); p_ = o.p_; o.p_ = nullptr; }
+    /// Releases what it holds.
+    ~RefPtr() {
+        if (p_) p_->release();
+    }
+    /// Shares what `o` holds, releasing the previous object.
+    RefPtr& operator=(const RefPtr& o) {
+        reset(o.p_);
         return *this;
     }
-    RefPtr& operator=(T* p) { reset(p); return *this; }
+    /// Takes over what `o` holds, releasing the previous object.
+    RefPtr& operator=(RefPtr&& o) noexcept {
+        if (this != &o) {
+            if (p_) p_->release();
+            p_ = o.p_;
+            o.p_ = nullptr;
+        }
+        return *this;
+    }
+    /// Holds and retains `p`, releasing the previous object.
+    RefPtr& operator=(T* p) {
+        reset(p);
+        return *this;
+    }
+    /// Holds and retains `p` (default: nothing), releasing the previous object.
     void reset(T* p = nullptr) {
         if (p) p->retain();
         if (p_) p_->release();
         p_ = p;
     }
+    /// The object held, or null.
     T* get() const { return p_; }
     T* operator->() const { return p_; }
     T& operator*() const { return *p_; }
+    /// True when holding an object.
     explicit operator bool() const { return p_ != nullptr; }
 
 private:

@@ -15,7 +15,8 @@ class Action;
 class Renderer;
 
 /// Every drawable or grouping object. Children are kept sorted by z-order, then by order of arrival.
-/// A node owns its children (one reference each); a parent pointer is a plain back reference.
+/// A node owns its children (one reference each); a parent pointer is a plain back reference. A removed
+/// child is autoreleased, so it stays alive until the end of the frame even when it removed itself.
 class Node : public Ref {
 public:
     /// Sentinel for "no tag".
@@ -29,11 +30,12 @@ public:
     virtual bool init();
 
     // ----- children -----
-    /// Adds a child with z-order 0 (keeps the child's tag).
+    /// Adds a child with its own z-order (0 unless set) and tag.
     void addChild(Node* child);
-    /// Adds a child with a z-order.
+    /// Adds a child with a z-order (keeps the child's tag).
     void addChild(Node* child, int localZOrder);
-    /// Adds a child with a z-order and a tag.
+    /// Adds a child with a z-order and a tag. A null child, the node itself or a child that already has
+    /// a parent is a programming error: logged and ignored. A child added to a running node enters at once.
     virtual void addChild(Node* child, int localZOrder, int tag);
     /// First child with this tag, or null.
     Node* getChildByTag(int tag) const;
@@ -41,27 +43,36 @@ public:
     Node* getChildByName(const std::string& name) const;
     /// Children in drawing order (z-order, then arrival).
     const std::vector<Node*>& getChildren() const { return children_; }
+    /// Number of children.
     size_t getChildrenCount() const { return children_.size(); }
+    /// The parent, or null.
     Node* getParent() const { return parent_; }
-    /// Removes this node from its parent; with `cleanup` its timers and actions stop.
+    /// Removes this node from its parent with clean-up.
     void removeFromParent();
+    /// Removes this node from its parent; with `cleanup` its timers and actions stop.
     void removeFromParentAndCleanup(bool cleanup);
     /// Removes a child (nothing when it is not a child).
     virtual void removeChild(Node* child, bool cleanup = true);
-    /// Removes the first child with this tag.
+    /// Removes the first child with this tag (nothing when there is none).
     void removeChildByTag(int tag, bool cleanup = true);
+    /// Removes every child with clean-up.
     void removeAllChildren();
+    /// Removes every child; with `cleanup` their timers and actions stop.
     void removeAllChildrenWithCleanup(bool cleanup);
     /// Changes a child's z-order; it moves behind the children already at that z-order.
     void reorderChild(Node* child, int localZOrder);
+    /// Sets the z-order (through the parent's `reorderChild` when there is a parent).
     void setLocalZOrder(int z);
+    /// The z-order among siblings (lower is drawn first).
     int getLocalZOrder() const { return localZOrder_; }
     /// Arrival counter used to keep equal z-orders stable.
     uint64_t getOrderOfArrival() const { return orderOfArrival_; }
 
     // ----- identity -----
+    /// Sets the integer tag used by `getChildByTag`.
     void setTag(int tag) { tag_ = tag; }
     int getTag() const { return tag_; }
+    /// Sets the name used by `getChildByName`.
     void setName(const std::string& name) { name_ = name; }
     const std::string& getName() const { return name_; }
     /// Opaque pointer owned by the caller.
@@ -69,9 +80,11 @@ public:
     void* getUserData() const { return userData_; }
     /// A retained object that lives as long as the node (or until replaced).
     void setUserObject(Ref* object);
+    /// The object set by `setUserObject`, or null.
     Ref* getUserObject() const { return userObject_; }
 
     // ----- transform (all in the parent's space, design units) -----
+    /// Where the anchor point sits in the parent's space.
     virtual void setPosition(const Vec2& p);
     void setPosition(float x, float y) { setPosition(Vec2(x, y)); }
     const Vec2& getPosition() const { return position_; }
@@ -123,6 +136,9 @@ public:
     /// Content rectangle in the parent's space (axis aligned box of the transformed content).
     Rect getBoundingBox() const;
 
+    /// True while paused by `pause` (independent of running).
+    bool isPaused() const { return paused_; }
+
     // ----- lifecycle -----
     /// Called when the node (or an ancestor) joins the running scene; children follow.
     virtual void onEnter();
@@ -137,32 +153,44 @@ public:
 
     // ----- timers (run by the director's scheduler while the node is running) -----
     using TimerCallback = std::function<void(float)>;
-    /// Calls `update(dt)` every frame.
+    /// Calls `update(dt)` every frame (priority 0).
     void scheduleUpdate();
+    /// Calls `update(dt)` every frame; lower priorities run first.
+    void scheduleUpdateWithPriority(int priority);
+    /// Stops the per-frame `update`.
     void unscheduleUpdate();
+    /// The per-frame update, `dt` in seconds (does nothing unless overridden).
     virtual void update(float dt);
     /// Repeating timer. `interval` 0 means every frame; `repeat` counts extra runs (kRepeatForever).
     void schedule(TimerCallback callback, const std::string& key, float interval = 0.f,
                   unsigned repeat = kRepeatForever, float delay = 0.f);
     /// One-shot timer after `delay` seconds.
     void scheduleOnce(TimerCallback callback, float delay, const std::string& key);
+    /// Stops the timer with this key (nothing when there is none).
     void unschedule(const std::string& key);
+    /// True while a timer with this key is scheduled.
     bool isScheduled(const std::string& key) const;
     /// Stops every timer of this node (the per-frame update included).
     void unscheduleAllCallbacks();
     static constexpr unsigned kRepeatForever = 0xfffffffeu;
 
-    /// Pauses / resumes this node's timers and actions.
+    /// Pauses this node's timers and actions.
     void pause();
+    /// Resumes them (they run again once the node is also running).
     void resume();
 
     // ----- actions -----
     /// Starts an action on this node; returns it.
     Action* runAction(Action* action);
+    /// Stops one action of this node.
     void stopAction(Action* action);
+    /// Stops the first action of this node with `tag`.
     void stopActionByTag(int tag);
+    /// Stops every action of this node.
     void stopAllActions();
+    /// The first action of this node with `tag`, or null.
     Action* getActionByTag(int tag) const;
+    /// Number of actions of this node that have not finished.
     size_t getNumberOfRunningActions() const;
 
     // ----- drawing -----
@@ -173,7 +201,10 @@ public:
 
 protected:
     Node();
+    /// Re-sorts the children by z-order and arrival if marked dirty (they are normally kept sorted).
     void sortChildrenIfNeeded() const;
+    /// True when this node's timers and actions must not run (not running, or paused).
+    bool timersPaused() const { return !running_ || paused_; }
 
     Node* parent_ = nullptr;
     mutable std::vector<Node*> children_;
@@ -194,6 +225,11 @@ protected:
     uint8_t opacity_ = 255;
     Color3B color_;
     bool running_ = false;
+    bool paused_ = false;
+
+private:
+    void insertChildSorted(Node* child);
+    void detachChild(Node* child, bool cleanup);
 };
 
 } // namespace eng

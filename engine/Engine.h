@@ -1,0 +1,39 @@
+// Everything the game needs from the engine in one include.
+#pragma once
+
+#include "base/Log.h"
+#include "base/Ref.h"
+#include "base/Types.h"
+
+#include "app/Application.h"
+#include "app/Director.h"
+#include "app/Scheduler.h"
+
+#include "action/Action.h"
+#include "action/ActionEase.h"
+#include "action/ActionInstant.h"
+#include "action/ActionInterval.h"
+#include "action/ActionManager.h"
+
+#include "input/KeypadDispatcher.h"
+#include "input/Touch.h"
+#include "input/TouchDispatcher.h"
+
+#include "notify/NotificationCenter.h"
+
+#include "scene/Label.h"
+#include "scene/LabelAtlas.h"
+#include "scene/Layer.h"
+#include "scene/Menu.h"
+#include "scene/Node.h"
+#include "scene/Scene.h"
+#include "scene/Sprite.h"
+
+#include "render/FontCache.h"
+#include "render/Renderer.h"
+#include "render/Texture.h"
+#include "render/TextureCache.h"
+
+#include "audio/AudioEngine.h"
+#include "platform/FileUtils.h"
+#include "store/KeyValueStore.h"
