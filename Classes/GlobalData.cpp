@@ -1,0 +1,181 @@
+#include "GlobalData.h"
+
+#include <algorithm>
+#include <iterator>
+
+#include "LevelMapData.h"
+#include "OpJni.h"
+#include "SoundControl.h"
+#include "UiConfig.h"
+#include "UserData.h"
+#include "base/Log.h"
+#include "notify/NotificationCenter.h"
+#include "store/KeyValueStore.h"
+
+namespace {
+
+GlobalData* gInstance = nullptr;
+
+// One coin pack the host can report as bought.
+struct ShopProduct {
+    const char* productId;
+    bool adFree;
+    const char* notification;
+    const char* event;
+};
+
+// In product order: the n-th product credits the n-th "shop" record of the configuration.
+constexpr ShopProduct kShopProducts[] = {
+    {"marblequay.shoot.pop.coins1", false, "shop_099_msg", "shop_1"},
+    {"marblequay.shoot.pop.coins2", false, "shop_499_msg", "shop_2"},
+    {"marblequay.shoot.pop.coins3", true, "shop_999_msg", "shop_3"},
+    {"marblequay.shoot.pop.coins4", true, "shop_1999_msg", "shop_4"},
+    {"marblequay.shoot.pop.coins5", true, "shop_4999_msg", "shop_5"},
+};
+
+// The host's purchase report and the free-continue flag reach the shared state through these; they
+// never create it, so a report after shutdown does nothing.
+void installHostHandlers() {
+    OpJni::RewardHandlers handlers;
+    handlers.isFreeContinuePending = [] { return gInstance && gInstance->getfreeFuhuo(); };
+    handlers.clearFreeContinue = [] {
+        if (gInstance) gInstance->setfreeFuhuo(false);
+    };
+    handlers.purchaseSucceeded = [](const std::string& productId) {
+        if (gInstance) gInstance->ShopSuccess(productId);
+    };
+    OpJni::setRewardHandlers(std::move(handlers));
+}
+
+} // namespace
+
+GlobalData* GlobalData::sharedGlobalData() {
+    if (!gInstance) {
+        gInstance = new GlobalData();
+        gInstance->initData();
+        installHostHandlers();
+    }
+    return gInstance;
+}
+
+void GlobalData::destroyInstance() {
+    delete gInstance;
+    gInstance = nullptr;
+}
+
+void GlobalData::initData() {
+    *this = GlobalData();
+    levelPointFilePath_ = LevelMapData::kFileName;
+
+    UiConfig* config = UiConfig::getInstance();
+    config->InitUiConfig(UiConfig::kFileName);
+    levelFileCount_ = config->getMaxConfigLevel(kLevelFileFormat);
+
+    UserData* user = UserData::sharedUserData();
+    const int designed = static_cast<int>(LevelMapData::ShareLevelMapData()->GetUserLevelData().size());
+    if (user->GetDesignLevelNum() < designed) user->SetDesignLevelNum(designed);
+
+    if (!user->GetLevelDataInited()) {
+        user->SetDesignLevelNum(designed);
+        for (int level = 0; level <= designed; ++level) {
+            user->SetLevelScore(level, 0);
+            user->SetLevelStarNum(level, 0);
+        }
+        SetUserGold(config->initgold);
+        for (const INITSKILL& grant : config->initskill) SetXXSkillNum(grant.skillth, grant.num);
+        user->SetUnlockLevel(levelFileCount_ > 0 ? 1 : 0);
+        SoundControl* sound = SoundControl::sharedSoundControl();
+        sound->SetIsSoundOn(true);
+        sound->SetIsMusicOn(true);
+        user->SetLevelDataInited(true);
+    }
+    if (config->debug) user->SetUnlockLevel(std::min(levelFileCount_, designed));
+}
+
+int GlobalData::GetUserGold() {
+    if (goldCache_ <= 0) goldCache_ = UserData::sharedUserData()->GetUserGold();
+    return goldCache_;
+}
+
+void GlobalData::SetUserGold(int gold) {
+    UserData* user = UserData::sharedUserData();
+    user->SetUserGold(gold);
+    goldCache_ = user->GetUserGold();
+}
+
+int GlobalData::GetXXSkillNum(int kind) {
+    for (const USER_SKILL& skill : skillCache_) {
+        if (skill.kind == kind) return skill.count;
+    }
+    const int count = UserData::sharedUserData()->GetXXSkillNum(kind);
+    skillCache_.push_back({count, kind});
+    return count;
+}
+
+void GlobalData::SetXXSkillNum(int kind, int count) {
+    UserData* user = UserData::sharedUserData();
+    user->SetXXSkillNum(kind, count);
+    const int stored = user->GetXXSkillNum(kind);
+    for (USER_SKILL& skill : skillCache_) {
+        if (skill.kind == kind) {
+            skill.count = stored;
+            return;
+        }
+    }
+    skillCache_.push_back({stored, kind});
+}
+
+void GlobalData::ShopSuccess(const std::string& productId) {
+    const UiConfig* config = UiConfig::getInstance();
+    for (size_t pack = 0; pack < std::size(kShopProducts); ++pack) {
+        const ShopProduct& product = kShopProducts[pack];
+        if (productId != product.productId) continue;
+        if (pack < config->shop.size()) {
+            SetUserGold(GetUserGold() + config->shop[pack].goldnumber);
+        } else {
+            eng::logWarning("%s: no \"shop\" record %zu for \"%s\"; no coins credited", UiConfig::kFileName,
+                            pack + 1, product.productId);
+        }
+        if (product.adFree) {
+            if (eng::KeyValueStore* store = eng::KeyValueStore::getInstance()) {
+                store->setBoolForKey(StoreKey::kIsAdFree, true);
+                // A paid-for state is flushed at once, like the coins.
+                store->flush();
+            }
+            OpJni::hideBanner();
+        }
+        eng::NotificationCenter::getInstance().postNotification(product.notification);
+        SoundControl::sharedSoundControl()->playEffect("buy", false);
+        OpJni::onEvent(product.event, product.event, 1);
+        return;
+    }
+}
+
+void GlobalData::setSlectedUiSkill(bool first, bool second, bool third) {
+    slectedUiSkill1_ = first;
+    slectedUiSkill2_ = second;
+    slectedUiSkill3_ = third;
+}
+
+void GlobalData::getSlectedUiSkill(bool* first, bool* second, bool* third) {
+    if (first) *first = slectedUiSkill1_;
+    if (second) *second = slectedUiSkill2_;
+    if (third) *third = slectedUiSkill3_;
+    slectedUiSkill1_ = slectedUiSkill2_ = slectedUiSkill3_ = false;
+}
+
+void GlobalData::setCurrentGainScoreandStar(int score, int stars) {
+    currentScore_ = score;
+    currentStars_ = stars;
+}
+
+void GlobalData::getCurrentGainScoreandStar(int* score, int* stars) const {
+    if (score) *score = currentScore_;
+    if (stars) *stars = currentStars_;
+}
+
+bool GlobalData::setOpa(bool opa) {
+    const bool previous = opa_;
+    opa_ = opa;
+    return previous;
+}

@@ -1,0 +1,107 @@
+// State that screens hand to each other (boosters chosen, level outcome, gift and continue flags,
+// screen layout), the coin and booster caches in front of the player store, and coin-pack purchases.
+#pragma once
+
+#include <string>
+#include <vector>
+
+/// One cached booster count.
+struct USER_SKILL {
+    int count = 0;
+    int kind = 0;
+};
+
+class GlobalData {
+public:
+    /// The level files the start-up counts.
+    static constexpr const char* kLevelFileFormat = "Level/Level_%d.json";
+    /// Resolution policy recorded before the launch has chosen one.
+    static constexpr int kResolutionPolicyUnknown = 5;
+
+    /// The instance; the first call loads the UI configuration and seeds a first run (`initData`).
+    static GlobalData* sharedGlobalData();
+    /// Deletes the instance (at shutdown, or between tests).
+    static void destroyInstance();
+
+    /// Coins: the cache, reloaded from the store whenever it is 0 or less.
+    int GetUserGold();
+    /// Stores the coins, then reloads the cache from the store.
+    void SetUserGold(int gold);
+    /// Boosters of a kind: the cached count, read from the store the first time a kind is asked for.
+    int GetXXSkillNum(int kind);
+    /// Stores the boosters of a kind and caches the value read back.
+    void SetXXSkillNum(int kind, int count);
+
+    /// Credits a coin-pack purchase the host reports: coins, ad-free for packs 3 to 5, the pack's
+    /// notification, the "buy" sound and the pack's host event. Unknown identifiers are ignored.
+    void ShopSuccess(const std::string& productId);
+
+    int getGiftBubbleNum() const { return giftBubbleNum_; }
+    void setGiftBubbleNum(int count) { giftBubbleNum_ = count; }
+    bool getGiftShow() const { return giftShow_; }
+    void setGiftShow(bool show) { giftShow_ = show; }
+    bool getGiftOrGame() const { return giftOrGame_; }
+    void setGiftOrGame(bool toMap) { giftOrGame_ = toMap; }
+    bool getfreeFuhuo() const { return freeFuhuo_; }
+    void setfreeFuhuo(bool pending) { freeFuhuo_ = pending; }
+    /// Path of the level map's point table.
+    const std::string& getLevelPointFilePath() const { return levelPointFilePath_; }
+    int getBuySkillType() const { return buySkillType_; }
+    void setBuySkillType(int kind) { buySkillType_ = kind; }
+
+    /// The three boosters ticked in the level start dialog.
+    void setSlectedUiSkill(bool first, bool second, bool third);
+    /// Copies out the three ticks (null pointers are skipped), then clears them: the play layer takes
+    /// them once.
+    void getSlectedUiSkill(bool* first, bool* second, bool* third);
+    bool getSlectedUiSkill1() const { return slectedUiSkill1_; }
+    bool getSlectedUiSkill2() const { return slectedUiSkill2_; }
+    bool getSlectedUiSkill3() const { return slectedUiSkill3_; }
+
+    /// Score and stars of the level that just ended.
+    void setCurrentGainScoreandStar(int score, int stars);
+    void getCurrentGainScoreandStar(int* score, int* stars) const;
+    bool getGameWin() const { return gameWin_; }
+    void setGameWin(bool won) { gameWin_ = won; }
+    bool getOpa() const { return opa_; }
+    /// Sets the flag; returns the previous value.
+    bool setOpa(bool opa);
+
+    /// Resolution policy chosen at launch: 4 fixed width, 3 fixed height, 5 before launch.
+    int getResolutionPolicy() const { return resolutionPolicy_; }
+    void setResolutionPolicy(int policy) { resolutionPolicy_ = policy; }
+    /// Width of the playing field in design units (720 unless the launch measured otherwise).
+    float getVisibleWidth() const { return visibleWidth_; }
+    void setVisibleWidth(float width) { visibleWidth_ = width; }
+    /// True when the screen is not taller than 1.6 times its width (side margins are dimmed).
+    bool getFixedHeightMode() const { return fixedHeightMode_; }
+    void setFixedHeightMode(bool on) { fixedHeightMode_ = on; }
+
+    /// Number of level files counted at start-up.
+    int getLevelFileCount() const { return levelFileCount_; }
+
+private:
+    GlobalData() = default;
+    /// Field defaults, the UI configuration, the level count and the first-run seeding.
+    void initData();
+
+    int giftBubbleNum_ = 0;
+    bool giftShow_ = false;
+    bool giftOrGame_ = false;
+    bool freeFuhuo_ = false;
+    std::string levelPointFilePath_ = "CSV/Point.csv";
+    int buySkillType_ = 0;
+    bool slectedUiSkill1_ = false;
+    bool slectedUiSkill2_ = false;
+    bool slectedUiSkill3_ = false;
+    int currentScore_ = 0;
+    int currentStars_ = 0;
+    bool gameWin_ = false;
+    bool opa_ = false;
+    int goldCache_ = -1;
+    std::vector<USER_SKILL> skillCache_;
+    float visibleWidth_ = 720.f;
+    bool fixedHeightMode_ = false;
+    int resolutionPolicy_ = kResolutionPolicyUnknown;
+    int levelFileCount_ = 0;
+};

@@ -1,0 +1,83 @@
+// The data checker over the shipped resources and over a broken set of files.
+#include "DataTestSupport.h"
+
+#include <sys/wait.h>
+
+#include <algorithm>
+
+#include <sstream>
+
+namespace {
+
+struct CheckRun {
+    int status = -1;
+    std::vector<std::string> lines;
+    bool has(const std::string& line) const {
+        return std::find(lines.begin(), lines.end(), line) != lines.end();
+    }
+};
+
+CheckRun runDatacheck(const std::string& arguments) {
+    datatest::TempDir out;
+    const std::string log = out.path() + "/out.txt";
+    const std::string command = std::string(SHOOTPOP_DATACHECK) + " " + arguments + " > " + log + " 2>&1";
+    CheckRun run;
+    const int raw = std::system(command.c_str());
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    std::ifstream in(log);
+    for (std::string line; std::getline(in, line);) run.lines.push_back(line);
+    return run;
+}
+
+std::string joined(const CheckRun& run) {
+    std::ostringstream text;
+    for (const std::string& line : run.lines) text << line << '\n';
+    return text.str();
+}
+
+TEST(DataCheck, ShippedResourcesAreClean) {
+    const CheckRun run = runDatacheck(std::string("--resources ") + SHOOTPOP_SOURCE_RESOURCES);
+    EXPECT_EQ(run.status, 0) << joined(run);
+    ASSERT_EQ(run.lines.size(), 1u) << joined(run);
+    EXPECT_NE(run.lines[0].find("all good"), std::string::npos);
+}
+
+TEST(DataCheck, BrokenFilesGiveOneLinePerProblem) {
+    const std::string dir = std::string(SHOOTPOP_TEST_FIXTURES) + "/data/broken";
+    const CheckRun run = runDatacheck("--resources " + dir + " --files");
+    EXPECT_EQ(run.status, 1);
+    const std::vector<std::string> expected = {
+        "UI/ui_cfg.json: levelCount: not an integer; ignored",
+        "UI/ui_cfg.json: \"scoreparam\" is empty; score labels need a style",
+        "UI/ui_cfg.json: \"shop\" has 1 packs; 5 products are sold",
+        "UI/ui_cfg.json: selectedskill.three names booster kind 4, but \"skillitems\" has 1",
+        "UI/ui_cfg.json: skillitems[0].param[0]: \"goldstr\" \"30\" differs from \"goldnumber\" 25",
+        "UI/ui_cfg.json: goalmaps[0]: key \"moon\" is neither a bubble kind nor a lower-zone object",
+        "UI/ui_cfg.json: ComboFontParam[0]: no ComboFont with th 1",
+        "UI/ui_cfg.json: \"levelCount\" gives a level map without levels",
+        "sound/sound.json: 1 sound records; at least 2 needed",
+        "sound/sound.json: no open record named \"btn\"",
+        "CSV/Bubble.csv: row 2: column 11 \"x\" is not an integer",
+        "CSV/Bubble.csv: row 3: 5 columns, 14 needed",
+        "CSV/Bubble.csv: row 4: armature \"baoshi\" needs one %d placeholder",
+        "CSV/Bubble.csv: row 4: \"Bubble/baoshi_%d.ExportJson\" must hold exactly two %d placeholders "
+        "(variant count 6)",
+        "CSV/BubbleUp.csv: cannot be read",
+        "CSV/Point.csv: row 3: column 1 \"abc\" is not a number",
+        "CSV/Bubble.csv: row 2: file \"Dots/hong.png\" does not exist",
+        "UI/ui_cfg.json: scrollviewbg.bgpath: file \"UI/page1.jpg\" does not exist",
+    };
+    for (const std::string& line : expected)
+        EXPECT_TRUE(run.has(line)) << line << "\n--- got:\n" << joined(run);
+    // Files that do exist are not reported.
+    EXPECT_FALSE(joined(run).find("sound/bgm.ogg") != std::string::npos) << joined(run);
+}
+
+TEST(DataCheck, FileChecksOnlyWithTheFilesFlag) {
+    const std::string dir = std::string(SHOOTPOP_TEST_FIXTURES) + "/data/broken";
+    const CheckRun run = runDatacheck("--resources " + dir);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(joined(run).find("does not exist"), std::string::npos) << joined(run);
+}
+
+} // namespace

@@ -1,0 +1,380 @@
+// datacheck: checks the game's data files before they ship.
+//
+//   datacheck [--resources DIR] [--files]
+//
+// Checks that the JSON files parse with every key of the right type, that the sound file names every
+// effect the game plays, that every CSV row has the columns the game reads, and (with --files) that
+// every picture, animation export file, sound and level file they name exists. Prints one line per
+// problem and exits 1, or exits 0 when everything is in order.
+
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <rapidjson/document.h>
+
+#include "BubbleData.h"
+#include "DownData.h"
+#include "GlobalData.h"
+#include "HCSVFile.h"
+#include "LevelMapData.h"
+#include "SoundControl.h"
+#include "UiConfig.h"
+#include "UpData.h"
+#include "base/Log.h"
+#include "platform/FileUtils.h"
+
+namespace {
+
+struct Checker {
+    std::vector<std::string> problems;
+    bool checkFiles = false;
+    // Files named by the data, with where they were named (checked only with --files).
+    std::vector<std::pair<std::string, std::string>> referenced;
+
+    void problem(const std::string& text) { problems.push_back(text); }
+    void refer(const std::string& path, const std::string& where) {
+        if (!path.empty()) referenced.emplace_back(path, where);
+    }
+};
+
+// True when `text` is an optional sign followed by digits only.
+bool isInteger(const std::string& text) {
+    size_t i = (!text.empty() && (text[0] == '-' || text[0] == '+')) ? 1 : 0;
+    if (i >= text.size()) return false;
+    for (; i < text.size(); ++i) {
+        if (text[i] < '0' || text[i] > '9') return false;
+    }
+    return true;
+}
+
+bool isReal(const std::string& text) {
+    if (text.empty()) return false;
+    char* end = nullptr;
+    std::strtod(text.c_str(), &end);
+    return end && *end == '\0';
+}
+
+// Number of "%d" placeholders, and whether any other conversion appears.
+int countIntPlaceholders(const std::string& pattern, bool* other) {
+    int count = 0;
+    *other = false;
+    for (size_t i = 0; i + 1 < pattern.size(); ++i) {
+        if (pattern[i] != '%') continue;
+        if (pattern[i + 1] == 'd')
+            ++count;
+        else if (pattern[i + 1] != '%')
+            *other = true;
+        ++i;
+    }
+    return count;
+}
+
+// The animation export files a table row registers at start-up (the same rule as the preload).
+void referAnimationFiles(Checker& c, const std::string& file, int variantCount, const std::string& where) {
+    if (variantCount < 1) {
+        c.refer(file, where);
+        return;
+    }
+    bool other = false;
+    if (countIntPlaceholders(file, &other) != 2 || other) {
+        c.problem(where + ": \"" + file + "\" must hold exactly two %d placeholders (variant count " +
+                  std::to_string(variantCount) + ")");
+        return;
+    }
+    for (int n = 1; n <= variantCount; ++n) {
+        char path[64] = {0};
+        const int length = std::snprintf(path, sizeof(path), file.c_str(), n, n);
+        if (length >= static_cast<int>(sizeof(path))) {
+            c.problem(where + ": \"" + file + "\" formatted is longer than 63 characters");
+            return;
+        }
+        c.refer(path, where);
+    }
+}
+
+// Opens a table and checks its rows: a header plus data rows, each with at least `columns` fields,
+// integers where the game converts to numbers, and unique non-empty keys in column 0.
+bool openTable(Checker& c, HCSVFile& reader, const char* file, int columns,
+               const std::vector<int>& intColumns) {
+    if (!reader.openFile(file)) {
+        c.problem(std::string(file) + ": cannot be read");
+        return false;
+    }
+    if (reader.getRowCount() < 2) c.problem(std::string(file) + ": no data rows below the header");
+    std::set<std::string> keys;
+    for (size_t row = 1; row < reader.getRowCount(); ++row) {
+        const std::string where = std::string(file) + ": row " + std::to_string(row + 1);
+        const size_t fields = reader.getRows()[row].size();
+        if (fields < static_cast<size_t>(columns))
+            c.problem(where + ": " + std::to_string(fields) + " columns, " + std::to_string(columns) +
+                      " needed");
+        for (int column : intColumns) {
+            std::string field = reader.getData(row, static_cast<size_t>(column));
+            if (!field.empty() && field.back() == '\r') field.pop_back();
+            if (!isInteger(field))
+                c.problem(where + ": column " + std::to_string(column) + " \"" + field +
+                          "\" is not an integer");
+        }
+        const std::string key = reader.getData(row, 0);
+        if (key.empty()) c.problem(where + ": empty key");
+        if (!keys.insert(key).second) c.problem(where + ": key \"" + key + "\" repeats an earlier row");
+    }
+    return true;
+}
+
+void checkBubbleTable(Checker& c) {
+    HCSVFile reader;
+    if (!openTable(c, reader, BubbleData::kFileName, BubbleData::kColumnCount, {1, 10, 11})) return;
+    BubbleData* table = BubbleData::SharedBubbleDate();
+    table->initData();
+    size_t row = 1;
+    for (const BUBBLE_DATA& data : table->GetBubbleDate()) {
+        const std::string where = std::string(BubbleData::kFileName) + ": row " + std::to_string(++row);
+        if (data.armature.empty()) c.problem(where + ": empty armature");
+        if (data.bodyMode != "0" && data.bodyMode != "1")
+            c.problem(where + ": bodyMode \"" + data.bodyMode + "\" is neither 0 nor 1");
+        if (data.kind < 0 || data.kind > 6)
+            c.problem(where + ": kind " + std::to_string(data.kind) + " unknown");
+        bool other = false;
+        const int placeholders = countIntPlaceholders(data.armature, &other);
+        if (other || placeholders != (data.bodyMode == "1" ? 1 : 0))
+            c.problem(where + ": armature \"" + data.armature + "\" needs " +
+                      (data.bodyMode == "1" ? "one %d placeholder" : "no placeholder"));
+        referAnimationFiles(c, data.armatureFile, data.variantCount, where);
+        // Ordinary kinds can be ready bubbles, whose aim line uses the kind's dot picture.
+        if (data.kind == kBubbleKindOrdinary) c.refer("Dots/" + data.armature + ".png", where);
+    }
+}
+
+template <class Table> void checkZoneTable(Checker& c, Table* table, const char* file, int columns) {
+    HCSVFile reader;
+    if (!openTable(c, reader, file, columns, {7, 8})) return;
+    table->initData();
+    size_t row = 1;
+    for (const auto& data : table->GetDate()) {
+        const std::string where = std::string(file) + ": row " + std::to_string(++row);
+        if (data.armature.empty()) c.problem(where + ": empty armature");
+        referAnimationFiles(c, data.armatureFile, data.variantCount, where);
+    }
+}
+
+struct DownTable {
+    DownData* t = DownData::SharedDownDate();
+    void initData() { t->initData(); }
+    const std::vector<Down_Ddata>& GetDate() const { return t->GetDownDate(); }
+};
+struct UpTable {
+    UpData* t = UpData::SharedUpDate();
+    void initData() { t->initData(); }
+    const std::vector<Up_Ddata>& GetDate() const { return t->GetUpDate(); }
+};
+
+void checkPointTable(Checker& c, int levelCount) {
+    HCSVFile reader;
+    if (!openTable(c, reader, LevelMapData::kFileName, LevelMapData::kColumnCount, {0, 3, 4})) return;
+    for (size_t row = 1; row < reader.getRowCount(); ++row) {
+        for (size_t column : {1u, 2u}) {
+            std::string field = reader.getData(row, column);
+            if (!field.empty() && field.back() == '\r') field.pop_back();
+            if (!isReal(field))
+                c.problem(std::string(LevelMapData::kFileName) + ": row " + std::to_string(row + 1) +
+                          ": column " + std::to_string(column) + " \"" + field + "\" is not a number");
+        }
+    }
+    const int designed = static_cast<int>(reader.getRowCount()) - 1;
+    if (levelCount > designed)
+        c.problem(std::string(LevelMapData::kFileName) + ": " + std::to_string(designed) +
+                  " levels, fewer than \"levelCount\" " + std::to_string(levelCount));
+}
+
+void checkUiConfig(Checker& c, const std::set<std::string>& bubbleKeys,
+                   const std::set<std::string>& downKeys) {
+    UiConfig* cfg = UiConfig::getInstance();
+    cfg->InitUiConfig(UiConfig::kFileName, &c.problems);
+    const std::string file = UiConfig::kFileName;
+    auto need = [&](bool ok, const std::string& text) {
+        if (!ok) c.problem(file + ": " + text);
+    };
+    need(!cfg->scoreparam.empty(), "\"scoreparam\" is empty; score labels need a style");
+    need(!cfg->bigscoreparam.empty(), "\"bigscoreparam\" is empty; bonus labels need a style");
+    need(cfg->levelCount > 0, "\"levelCount\" gives a level map without levels");
+    need(cfg->shop.size() >= 5,
+         "\"shop\" has " + std::to_string(cfg->shop.size()) + " packs; 5 products are sold");
+    need(!cfg->scrollviewbg.empty(), "\"scrollviewbg\" is empty; the level map has no page");
+    need(!cfg->goalmaps.empty(), "\"goalmaps\" is empty");
+
+    const int kinds = static_cast<int>(cfg->skillitems.size());
+    auto needKind = [&](int kind, const std::string& where) {
+        need(kind >= 0 && kind < kinds, where + " names booster kind " + std::to_string(kind) +
+                                            ", but \"skillitems\" has " + std::to_string(kinds));
+    };
+    const SKILLSLOTS* slots[] = {&cfg->selectedskill, &cfg->mainskill};
+    const char* slotNames[] = {"selectedskill", "mainskill"};
+    for (int s = 0; s < 2; ++s) {
+        needKind(slots[s]->first, std::string(slotNames[s]) + ".first");
+        needKind(slots[s]->second, std::string(slotNames[s]) + ".second");
+        needKind(slots[s]->three, std::string(slotNames[s]) + ".three");
+    }
+    for (size_t i = 0; i < cfg->initskill.size(); ++i)
+        needKind(cfg->initskill[i].skillth, "initskill[" + std::to_string(i) + "]");
+    for (size_t k = 0; k < cfg->skillitems.size(); ++k) {
+        for (int p = 0; p < 3; ++p) {
+            const SKILLIT& pack = cfg->skillitems[k].param[p];
+            const std::string where =
+                "skillitems[" + std::to_string(k) + "].param[" + std::to_string(p) + "]";
+            // The dialog enables a pack by its price text and charges its price number.
+            need(HCSVFile::parseInt(pack.goldstr) == pack.goldnumber,
+                 where + ": \"goldstr\" \"" + pack.goldstr + "\" differs from \"goldnumber\" " +
+                     std::to_string(pack.goldnumber));
+            need(pack.beishunumber > 0, where + ": \"beishunumber\" gives no boosters");
+            c.refer(pack.picpath, file + ": " + where + ".picpath");
+        }
+    }
+    for (size_t i = 0; i < cfg->goalmaps.size(); ++i) {
+        const GOALMAP& g = cfg->goalmaps[i];
+        const std::string where = "goalmaps[" + std::to_string(i) + "]";
+        need(bubbleKeys.count(g.key) || downKeys.count(g.key),
+             where + ": key \"" + g.key + "\" is neither a bubble kind nor a lower-zone object");
+        c.refer(g.picpath, file + ": " + where + ".picpath");
+        c.refer(g.armpath, file + ": " + where + ".armpath");
+    }
+    std::set<int> fonts;
+    for (const COMBOFONT& f : cfg->ComboFont) {
+        fonts.insert(f.th);
+        c.refer(f.picpath, file + ": ComboFont.picpath");
+    }
+    for (size_t i = 0; i < cfg->ComboFontParam.size(); ++i)
+        need(fonts.count(cfg->ComboFontParam[i].th) > 0, "ComboFontParam[" + std::to_string(i) +
+                                                             "]: no ComboFont with th " +
+                                                             std::to_string(cfg->ComboFontParam[i].th));
+    for (const COMBOARM& a : cfg->ComboArm) c.refer(a.armpath, file + ": ComboArm.armpath");
+    for (const SCOREPARAM& s : cfg->scoreparam) c.refer(s.atlaspng, file + ": scoreparam.atlaspng");
+    for (const BIGSCOREPARAM& s : cfg->bigscoreparam) c.refer(s.atlaspng, file + ": bigscoreparam.atlaspng");
+    for (const SCROLLVIEWBG& b : cfg->scrollviewbg) c.refer(b.bgpath, file + ": scrollviewbg.bgpath");
+    for (const SCROLLMENUPIC& p : cfg->scrollmenupic) c.refer(p.picpath, file + ": scrollmenupic.picpath");
+    for (const ENCOURAGE& e : cfg->encourage) c.refer(e.fonttype, file + ": encourage.fonttype");
+    c.refer(cfg->lavebubbleparam.atlaspng, file + ": lavebubbleparam.atlaspng");
+    c.refer(cfg->mainlvparam.fonttype, file + ": mainlvparam.fonttype");
+    for (int level = 1; level <= cfg->levelCount; ++level) {
+        char path[64] = {0};
+        std::snprintf(path, sizeof(path), GlobalData::kLevelFileFormat, level);
+        c.refer(path, file + ": levelCount");
+    }
+}
+
+void checkSoundFile(Checker& c) {
+    const std::string file = SoundControl::kFileName;
+    bool ok = false;
+    const std::string text = eng::FileUtils::getInstance().getStringFromFile(file, &ok);
+    if (!ok) {
+        c.problem(file + ": cannot be read");
+        return;
+    }
+    rapidjson::Document doc;
+    doc.Parse(text.c_str());
+    if (doc.HasParseError() || !doc.IsObject()) {
+        c.problem(file + ": not a JSON object");
+        return;
+    }
+    auto list = doc.FindMember("soundUrl");
+    if (list == doc.MemberEnd() || !list->value.IsArray()) {
+        c.problem(file + ": \"soundUrl\" is not an array");
+        return;
+    }
+    // Unknown names play the second record, so there must be one.
+    if (list->value.Size() < 2)
+        c.problem(file + ": " + std::to_string(list->value.Size()) + " sound records; at least 2 needed");
+    std::set<std::string> open;
+    rapidjson::SizeType i = 0;
+    for (const rapidjson::Value& item : list->value.GetArray()) {
+        const std::string where = file + ": soundUrl[" + std::to_string(i++) + "]";
+        if (!item.IsObject()) {
+            c.problem(where + ": not an object");
+            continue;
+        }
+        auto has = [&](const char* key, bool (rapidjson::Value::*test)() const, const char* what) {
+            auto m = item.FindMember(key);
+            const bool good = m != item.MemberEnd() && (m->value.*test)();
+            if (!good) c.problem(where + "." + key + ": missing or not " + what);
+            return good;
+        };
+        const bool hasOpen = has("open", &rapidjson::Value::IsBool, "true or false");
+        const bool hasName = has("name", &rapidjson::Value::IsString, "a string");
+        const bool hasPath = has("path", &rapidjson::Value::IsString, "a string");
+        has("timepiece", &rapidjson::Value::IsNumber, "a number");
+        if (hasOpen && hasName && item["open"].GetBool()) open.insert(item["name"].GetString());
+        if (hasPath) {
+            const std::string path = item["path"].GetString();
+            if (path.empty()) c.problem(where + ".path: empty");
+            c.refer(path, where + ".path");
+        }
+    }
+    std::vector<std::string> names = SoundControl::effectNames();
+    names.push_back(SoundControl::kMusicName);
+    for (const std::string& name : names) {
+        if (!open.count(name)) c.problem(file + ": no open record named \"" + name + "\"");
+    }
+}
+
+int usage() {
+    std::fprintf(stderr, "usage: datacheck [--resources DIR] [--files]\n");
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::string resources;
+    Checker c;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--resources") == 0 && i + 1 < argc)
+            resources = argv[++i];
+        else if (std::strcmp(argv[i], "--files") == 0)
+            c.checkFiles = true;
+        else
+            return usage();
+    }
+    // Problems are printed as lines of their own; the loaders' warnings would only repeat them.
+    eng::setLogLevel(eng::LogLevel::Error);
+    eng::FileUtils& files = eng::FileUtils::getInstance();
+    const bool found =
+        resources.empty() ? files.findDefaultResourceRoot(argv[0]) : files.setResourceRoot(resources);
+    if (!found) {
+        std::printf("%s: not a resource folder\n", resources.empty() ? "Resources" : resources.c_str());
+        return 1;
+    }
+
+    checkBubbleTable(c);
+    DownTable down;
+    checkZoneTable(c, &down, DownData::kFileName, DownData::kColumnCount);
+    UpTable up;
+    checkZoneTable(c, &up, UpData::kFileName, UpData::kColumnCount);
+    std::set<std::string> bubbleKeys, downKeys;
+    for (const BUBBLE_DATA& b : BubbleData::SharedBubbleDate()->GetBubbleDate()) bubbleKeys.insert(b.key);
+    for (const Down_Ddata& d : DownData::SharedDownDate()->GetDownDate()) downKeys.insert(d.key);
+    checkUiConfig(c, bubbleKeys, downKeys);
+    checkPointTable(c, UiConfig::getInstance()->levelCount);
+    checkSoundFile(c);
+
+    if (c.checkFiles) {
+        std::set<std::string> seen;
+        for (const auto& [path, where] : c.referenced) {
+            if (!seen.insert(path).second) continue;
+            if (!files.isFileExist(path)) c.problem(where + ": file \"" + path + "\" does not exist");
+        }
+    }
+
+    BubbleData::destroyInstance();
+    DownData::destroyInstance();
+    UpData::destroyInstance();
+    UiConfig::destroyInstance();
+
+    for (const std::string& p : c.problems) std::printf("%s\n", p.c_str());
+    if (!c.problems.empty()) return 1;
+    std::printf("datacheck: %s: all good\n", files.getResourceRoot().c_str());
+    return 0;
+}
