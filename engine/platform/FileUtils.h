@@ -8,22 +8,28 @@ namespace eng {
 
 class FileUtils {
 public:
+    /// The process-wide file utilities (no root until one is set).
     static FileUtils& getInstance();
 
-    /// Sets the resource root (an existing folder). Returns false when it is not a folder.
+    /// Sets the resource root (an existing folder, kept as an absolute path). Returns false when it is not
+    /// a folder, leaving the root unchanged.
     bool setResourceRoot(const std::string& dir);
+    /// The resource root as an absolute path; empty until one is set.
     const std::string& getResourceRoot() const { return root_; }
-    /// Finds `Resources/` next to the running program, then in the source tree; true when found.
+    /// Finds `Resources/` next to the running program or up to four folders above it, then in the source
+    /// tree; true when found (and made the root).
     bool findDefaultResourceRoot(const std::string& programPath);
 
-    /// True when a relative name is acceptable: not empty, not absolute, no ".." part, no NUL.
+    /// True when a relative name is acceptable: not empty, not absolute, no ".." part, no backslash, no NUL.
     static bool isSafeRelativePath(const std::string& relative);
-    /// Full path of a relative resource name; empty when the name is unsafe or the file is missing.
+    /// Full path of a relative resource name; empty when the name is unsafe (one warning naming it), no root
+    /// is set, or no regular file of that name exists.
     std::string fullPathForFilename(const std::string& relative) const;
     /// True when the resource exists (and the name is safe).
     bool isFileExist(const std::string& relative) const;
     /// Whole file as bytes; empty (and `ok` false) when unsafe, missing or unreadable.
     std::string getStringFromFile(const std::string& relative, bool* ok = nullptr) const;
+    /// Whole file as a byte vector; empty (and `ok` false) when unsafe, missing or unreadable.
     std::vector<unsigned char> getDataFromFile(const std::string& relative, bool* ok = nullptr) const;
 
 private:

@@ -1,0 +1,152 @@
+// Resource lookup: which names are let through, whole-file reads, finding Resources/ from the program.
+#include "platform/FileUtils.h"
+#include "base/Log.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kFixtureRoot = std::string(SHOOTPOP_TEST_FIXTURES) + "/engine_platform/Resources";
+
+class FileUtilsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        eng::resetLogWarningOnce();
+        ASSERT_TRUE(files().setResourceRoot(kFixtureRoot));
+    }
+    void TearDown() override { eng::setLogSink(nullptr); }
+    static eng::FileUtils& files() { return eng::FileUtils::getInstance(); }
+};
+
+// A scratch folder removed at the end of the test.
+struct TempDir {
+    fs::path path;
+    TempDir() {
+        std::string pattern = (fs::temp_directory_path() / "shootpop-files-XXXXXX").string();
+        path = mkdtemp(pattern.data());
+    }
+    ~TempDir() {
+        std::error_code ec;
+        fs::remove_all(path, ec);
+    }
+};
+
+void touch(const fs::path& file) {
+    fs::create_directories(file.parent_path());
+    std::ofstream(file) << "x";
+}
+
+TEST(FileUtilsPathSafety, AcceptsPlainRelativeNamesOnly) {
+    struct Case {
+        std::string name;
+        bool safe;
+    };
+    const std::vector<Case> cases = {
+        {"a/b.png", true},
+        {"Level/Level_1.json", true},
+        {"a..b/c", true}, // dots inside a name are not a parent reference
+        {"./a.png", true},
+        {"", false},
+        {"/etc/passwd", false},
+        {"../x", false},
+        {"a/../../x", false},
+        {"a/..", false},
+        {"..", false},
+        {"a\\b", false},
+        {std::string("a\0b", 3), false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(eng::FileUtils::isSafeRelativePath(c.name), c.safe) << "name: \"" << c.name << "\"";
+    }
+}
+
+TEST_F(FileUtilsTest, FullPathOnlyForExistingRegularFiles) {
+    EXPECT_EQ(files().fullPathForFilename("text/hello.txt"), kFixtureRoot + "/text/hello.txt");
+    EXPECT_TRUE(files().isFileExist("text/hello.txt"));
+    EXPECT_EQ(files().fullPathForFilename("text/missing.txt"), "");
+    EXPECT_EQ(files().fullPathForFilename("text"), ""); // a folder is not a resource
+    EXPECT_FALSE(files().isFileExist("text"));
+}
+
+TEST_F(FileUtilsTest, ReadsWholeFilesByteForByte) {
+    bool ok = false;
+    EXPECT_EQ(files().getStringFromFile("text/hello.txt", &ok), "Hello, bubbles!\n");
+    EXPECT_TRUE(ok);
+
+    std::vector<unsigned char> bytes = files().getDataFromFile("data/bytes.bin", &ok);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(bytes, (std::vector<unsigned char>{'A', 0, 'B', '\r', '\n', 0xff, 0}));
+
+    ok = true;
+    EXPECT_EQ(files().getStringFromFile("text/missing.txt", &ok), "");
+    EXPECT_FALSE(ok);
+    ok = true;
+    EXPECT_TRUE(files().getDataFromFile("text", &ok).empty());
+    EXPECT_FALSE(ok);
+}
+
+TEST_F(FileUtilsTest, UnsafeNameIsRefusedWithOneWarningNamingIt) {
+    std::vector<std::string> warnings;
+    eng::setLogSink([&](eng::LogLevel level, const std::string& text) {
+        if (level == eng::LogLevel::Warning) warnings.push_back(text);
+    });
+    // The fixture root has a parent, so "../Resources/text/hello.txt" would name a real file.
+    const std::string escape = "../Resources/text/hello.txt";
+    bool ok = true;
+    EXPECT_EQ(files().getStringFromFile(escape, &ok), "");
+    EXPECT_FALSE(ok);
+    EXPECT_FALSE(files().isFileExist(escape));
+    EXPECT_EQ(files().fullPathForFilename(escape), "");
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find(escape), std::string::npos) << warnings[0];
+}
+
+TEST_F(FileUtilsTest, SettingAMissingRootKeepsTheOldOne) {
+    EXPECT_FALSE(files().setResourceRoot(kFixtureRoot + "/nowhere"));
+    EXPECT_FALSE(files().setResourceRoot(kFixtureRoot + "/text/hello.txt"));
+    EXPECT_EQ(files().getResourceRoot(), kFixtureRoot);
+    EXPECT_TRUE(files().isFileExist("text/hello.txt"));
+}
+
+TEST_F(FileUtilsTest, DefaultRootIsTheNearestResourcesAboveTheProgram) {
+    TempDir tmp;
+    const fs::path program = tmp.path / "a/b/c/d/bin/shootpop";
+    touch(program);
+
+    // Four folders up is still searched.
+    fs::create_directories(tmp.path / "a/Resources");
+    ASSERT_TRUE(files().findDefaultResourceRoot(program.string()));
+    EXPECT_TRUE(fs::equivalent(files().getResourceRoot(), tmp.path / "a/Resources"))
+        << files().getResourceRoot();
+
+    // A nearer one wins, and the one next to the program nearest of all.
+    fs::create_directories(tmp.path / "a/b/c/Resources");
+    ASSERT_TRUE(files().findDefaultResourceRoot(program.string()));
+    EXPECT_TRUE(fs::equivalent(files().getResourceRoot(), tmp.path / "a/b/c/Resources"))
+        << files().getResourceRoot();
+    fs::create_directories(tmp.path / "a/b/c/d/bin/Resources");
+    ASSERT_TRUE(files().findDefaultResourceRoot(program.string()));
+    EXPECT_TRUE(fs::equivalent(files().getResourceRoot(), tmp.path / "a/b/c/d/bin/Resources"))
+        << files().getResourceRoot();
+}
+
+TEST_F(FileUtilsTest, DefaultRootFallsBackToTheSourceTree) {
+    TempDir tmp;
+    // Five folders up is beyond the search, so the source tree's Resources/ is used.
+    const fs::path program = tmp.path / "a/b/c/d/e/bin/shootpop";
+    touch(program);
+    fs::create_directories(tmp.path / "a/Resources");
+    ASSERT_TRUE(files().findDefaultResourceRoot(program.string()));
+    EXPECT_TRUE(fs::equivalent(files().getResourceRoot(), SHOOTPOP_SOURCE_RESOURCES))
+        << files().getResourceRoot();
+}
+
+} // namespace
