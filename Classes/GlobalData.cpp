@@ -104,9 +104,9 @@ void GlobalData::SetUserGold(int gold) {
 }
 
 int GlobalData::GetXXSkillNum(int kind) {
-    for (const USER_SKILL& skill : skillCache_) {
-        if (skill.kind == kind) return skill.count;
-    }
+    auto cached = std::find_if(skillCache_.begin(), skillCache_.end(),
+                               [kind](const USER_SKILL& skill) { return skill.kind == kind; });
+    if (cached != skillCache_.end()) return cached->count;
     const int count = UserData::sharedUserData()->GetXXSkillNum(kind);
     skillCache_.push_back({count, kind});
     return count;
@@ -116,13 +116,12 @@ void GlobalData::SetXXSkillNum(int kind, int count) {
     UserData* user = UserData::sharedUserData();
     user->SetXXSkillNum(kind, count);
     const int stored = user->GetXXSkillNum(kind);
-    for (USER_SKILL& skill : skillCache_) {
-        if (skill.kind == kind) {
-            skill.count = stored;
-            return;
-        }
-    }
-    skillCache_.push_back({stored, kind});
+    auto cached = std::find_if(skillCache_.begin(), skillCache_.end(),
+                               [kind](const USER_SKILL& skill) { return skill.kind == kind; });
+    if (cached != skillCache_.end())
+        cached->count = stored;
+    else
+        skillCache_.push_back({stored, kind});
 }
 
 void GlobalData::ShopSuccess(const std::string& productId) {

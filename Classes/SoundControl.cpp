@@ -2,6 +2,7 @@
 
 #include <sys/time.h>
 
+#include <algorithm>
 #include <cmath>
 #include <deque>
 #include <map>
@@ -92,8 +93,9 @@ void SoundControl::InitSoundParam() {
         return;
     }
     sounds_.clear();
-    auto list = doc.FindMember("soundUrl");
-    if (list != doc.MemberEnd() && list->value.IsArray()) {
+    const rapidjson::Value& root = doc;
+    auto list = root.FindMember("soundUrl");
+    if (list != root.MemberEnd() && list->value.IsArray()) {
         for (const rapidjson::Value& item : list->value.GetArray()) {
             SOUNDPARAM record;
             if (item.IsObject()) {
@@ -119,11 +121,12 @@ void SoundControl::InitSoundParam() {
 }
 
 SOUNDPARAM SoundControl::useNameFindPath(const std::string& name, int time) {
-    for (SOUNDPARAM& record : sounds_) {
-        if (record.open && record.name == name) {
-            if (time != 0) record.lastPlayTime = time;
-            return record;
-        }
+    auto found = std::find_if(sounds_.begin(), sounds_.end(), [&name](const SOUNDPARAM& record) {
+        return record.open && record.name == name;
+    });
+    if (found != sounds_.end()) {
+        if (time != 0) found->lastPlayTime = time;
+        return *found;
     }
     if (sounds_.size() < 2) {
         // The second record stands in for unknown names; a shorter list has none to offer.

@@ -1,5 +1,6 @@
 #include "UiConfig.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -386,9 +387,9 @@ int UiConfig::getMaxConfigLevel(const char* format) {
 }
 
 std::string UiConfig::getScrollViewBg(int page) const {
-    for (const SCROLLVIEWBG& bg : scrollviewbg) {
-        if (bg.page == page) return bg.bgpath;
-    }
+    auto found = std::find_if(scrollviewbg.begin(), scrollviewbg.end(),
+                              [page](const SCROLLVIEWBG& bg) { return bg.page == page; });
+    if (found != scrollviewbg.end()) return found->bgpath;
     if (scrollviewbg.empty()) {
         eng::logWarningOnce("ui_cfg.scrollviewbg",
                             "%s: no \"scrollviewbg\" records; page %d has no background", kFileName, page);
@@ -398,9 +399,10 @@ std::string UiConfig::getScrollViewBg(int page) const {
 }
 
 std::string UiConfig::getScrollMenuPic(int starnumber) const {
-    for (const SCROLLMENUPIC& pic : scrollmenupic) {
-        if (pic.starnumber == starnumber) return pic.picpath;
-    }
+    auto found =
+        std::find_if(scrollmenupic.begin(), scrollmenupic.end(),
+                     [starnumber](const SCROLLMENUPIC& pic) { return pic.starnumber == starnumber; });
+    if (found != scrollmenupic.end()) return found->picpath;
     if (scrollmenupic.empty()) {
         eng::logWarningOnce("ui_cfg.scrollmenupic",
                             "%s: no \"scrollmenupic\" records; no picture for %d stars", kFileName,
@@ -411,16 +413,14 @@ std::string UiConfig::getScrollMenuPic(int starnumber) const {
 }
 
 bool UiConfig::getHaveGuid(int level) const {
-    for (const GUIDPARAM& guid : guid_param) {
-        if (guid.level == level) return true;
-    }
-    return false;
+    return std::any_of(guid_param.begin(), guid_param.end(),
+                       [level](const GUIDPARAM& guid) { return guid.level == level; });
 }
 
 const GUIDPARAM& UiConfig::getGuidPicArray(int level) const {
-    for (const GUIDPARAM& guid : guid_param) {
-        if (guid.level == level) return guid;
-    }
+    auto found = std::find_if(guid_param.begin(), guid_param.end(),
+                              [level](const GUIDPARAM& guid) { return guid.level == level; });
+    if (found != guid_param.end()) return *found;
     if (guid_param.empty()) {
         static const GUIDPARAM kNoTutorial;
         eng::logWarningOnce("ui_cfg.guid_param",

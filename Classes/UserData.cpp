@@ -127,7 +127,7 @@ int UserData::GetValueByKey(const std::string& key, const std::string& defaultTe
     const std::string stored = s ? s->getStringForKey(key, defaultText) : defaultText;
     // The decoded value is text: it ends at its first zero byte, as the number it spells does.
     const std::string decoded = decode(stored);
-    const std::string value(decoded.c_str());
+    const std::string value = decoded.substr(0, decoded.find('\0'));
     return HCSVFile::parseInt(value.empty() ? defaultText : value);
 }
 

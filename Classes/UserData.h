@@ -49,18 +49,23 @@ public:
 
     /// Coins owned.
     int GetUserGold();
+    /// Stores the coins owned.
     void SetUserGold(int gold);
     /// Boosters owned of a kind.
     int GetXXSkillNum(int kind);
+    /// Stores the boosters owned of a kind.
     void SetXXSkillNum(int kind, int count);
     /// Best stars of a level (0 to 3).
     int GetLevelStarNum(int level);
+    /// Stores the best stars of a level.
     void SetLevelStarNum(int level, int stars);
-    /// Best score of a level; setting it also raises the level's high score when `score` reaches it.
+    /// Best score of a level.
     int GetLevelScore(int level);
+    /// Stores the best score of a level, then raises its high score when `score` reaches it.
     void SetLevelScore(int level, int score);
     /// Highest score ever passed to `SetLevelScore` for a level.
     int GetLevelHighScore(int level);
+    /// Stores the high score of a level.
     void SetLevelHighScore(int level, int score);
     /// Highest playable level (1 on a fresh install).
     int GetUnlockLevel();
@@ -69,22 +74,28 @@ public:
     void SetUnlockLevel(int level, bool flag = false);
     /// Largest number of level-map entries seen at start-up.
     int GetDesignLevelNum();
+    /// Stores the number of level-map entries seen.
     void SetDesignLevelNum(int count);
-    /// First-run seeding done ("TheGameIsInited"); the setter does not flush.
+    /// True when the first-run seeding is done ("TheGameIsInited").
     bool GetLevelDataInited();
+    /// Stores whether the first-run seeding is done (not flushed until the next encoded write).
     void SetLevelDataInited(bool inited);
-    /// Sound effects switch, stored as "MUSIC_ON"; the setter flushes.
+    /// The sound effects switch ("MUSIC_ON").
     bool GetIsMusicOn();
+    /// Stores the sound effects switch and flushes.
     void SetIsMusicOn(bool on);
-    /// Background music switch, stored as "SOUND_ON"; the setter flushes.
+    /// The background music switch ("SOUND_ON").
     bool GetIsSoundOn();
+    /// Stores the background music switch and flushes.
     void SetIsSoundOn(bool on);
-    /// Ads removed ("AD_FREE"); the setter flushes.
+    /// True when ads are removed ("AD_FREE").
     bool getIsAdFree();
+    /// Stores the ad-free state and flushes.
     void setIsAdFree(bool adFree);
 
     /// The tutorial of the current level has finished (in memory only).
     bool getIsYingdaoEnd() const { return isYingdaoEnd_; }
+    /// Sets the tutorial-finished flag.
     void setIsYingdaoEnd(bool ended) { isYingdaoEnd_ = ended; }
 
     /// Number of the level being played or picked (in memory only).

@@ -280,8 +280,9 @@ void checkSoundFile(Checker& c) {
         c.problem(file + ": not a JSON object");
         return;
     }
-    auto list = doc.FindMember("soundUrl");
-    if (list == doc.MemberEnd() || !list->value.IsArray()) {
+    const rapidjson::Value& root = doc;
+    auto list = root.FindMember("soundUrl");
+    if (list == root.MemberEnd() || !list->value.IsArray()) {
         c.problem(file + ": \"soundUrl\" is not an array");
         return;
     }
