@@ -65,9 +65,11 @@ public:
     // ----- frame loop -----
     /// Seconds per frame used by `mainLoop` (1/60 by default).
     void setAnimationInterval(double seconds) { animationInterval_ = seconds; }
+    /// Seconds per frame used by `mainLoop`.
     double getAnimationInterval() const { return animationInterval_; }
     /// Shows a small frame-rate text in the bottom-left corner of every drawn frame.
     void setDisplayStats(bool show) { displayStats_ = show; }
+    /// True while the frame-rate text is shown.
     bool isDisplayStats() const { return displayStats_; }
     /// Stops / restarts the frame loop (background and foreground). While stopped, `mainLoop` does
     /// nothing.
@@ -110,6 +112,7 @@ public:
     KeypadDispatcher* getKeypadDispatcher() const { return keypadDispatcher_.get(); }
     /// The renderer that draws each frame (null: nothing is drawn). Not owned.
     void setRenderer(Renderer* renderer);
+    /// The renderer set by `setRenderer`, or null.
     Renderer* getRenderer() const { return renderer_; }
     /// Draws the running scene into the renderer now (used for screenshots).
     void drawScene();

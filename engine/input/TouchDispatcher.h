@@ -33,6 +33,7 @@ public:
 /// in that same dispatch. A handler that is also a Ref is retained while it is being called.
 class TouchDispatcher {
 public:
+    /// A dispatcher with no handlers.
     TouchDispatcher();
     ~TouchDispatcher();
 

@@ -16,6 +16,7 @@ class Ref;
 /// Nodes drop their observers when they are destroyed.
 class NotificationCenter {
 public:
+    /// An observer; receives the posted object (may be null).
     using Callback = std::function<void(Ref* object)>;
 
     /// The process-wide notification centre.

@@ -24,18 +24,23 @@ public:
 
     /// Changes the text (nothing is rendered when it is unchanged).
     void setString(const std::string& text);
+    /// The text.
     const std::string& getString() const { return text_; }
     /// Changes the font size in design units.
     void setFontSize(float size);
+    /// The font size in design units.
     float getFontSize() const { return fontSize_; }
     /// Changes the font (relative resource path; empty: the default font).
     void setFontName(const std::string& fontFile);
+    /// The font file (empty: the default font).
     const std::string& getFontName() const { return fontFile_; }
     /// Changes the wrap width (`dimensions.width`; 0 means no wrapping).
     void setDimensions(const Size& dimensions);
+    /// The wrap dimensions.
     const Size& getDimensions() const { return dimensions_; }
     /// Changes how lines are aligned against each other.
     void setHorizontalAlignment(TextAlign align);
+    /// How lines are aligned.
     TextAlign getHorizontalAlignment() const { return align_; }
 
 protected:

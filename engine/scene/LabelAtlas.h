@@ -26,6 +26,7 @@ public:
 
     /// Changes the text; the content size follows.
     void setString(const std::string& text);
+    /// The text.
     const std::string& getString() const { return text_; }
     /// The atlas picture.
     Texture* getTexture() const { return texture_; }

@@ -105,8 +105,9 @@ void Layer::onEnter() {
 }
 
 void Layer::onExit() {
-    if (touchEnabled_) unregisterWithTouchDispatcher();
-    if (keypadEnabled_) keypadDispatcher().removeHandler(this);
+    // Off stage means no input, also for a layer that registered itself by hand.
+    unregisterWithTouchDispatcher();
+    keypadDispatcher().removeHandler(this);
     Node::onExit();
 }
 

@@ -20,15 +20,19 @@ public:
 
     /// Enables touch input (registers now when running, else on enter).
     void setTouchEnabled(bool enabled);
+    /// True when touch input is enabled.
     bool isTouchEnabled() const { return touchEnabled_; }
     /// Touch priority: lower values are asked first (default 0).
     void setTouchPriority(int priority);
+    /// The touch priority.
     int getTouchPriority() const { return touchPriority_; }
     /// When true (the default), a touch whose began this layer claims goes to nobody after it.
     void setSwallowsTouches(bool swallows);
+    /// True when claimed touches are swallowed.
     bool isSwallowsTouches() const { return swallowsTouches_; }
     /// Enables the Back / Menu keys (the most recently registered layer receives them).
     void setKeypadEnabled(bool enabled);
+    /// True when the Back / Menu keys are enabled.
     bool isKeypadEnabled() const { return keypadEnabled_; }
 
     /// Touch began at `touch->getLocation()`; return true to claim the touch (default: false).

@@ -13,12 +13,14 @@ namespace eng {
 /// is the centre.
 class MenuItem : public Node {
 public:
+    /// Called with the activated item.
     using Callback = std::function<void(Ref* sender)>;
 
     /// Called with the item when it is activated.
     void setCallback(Callback callback) { callback_ = std::move(callback); }
     /// Enabled items can be pressed.
     virtual void setEnabled(bool enabled);
+    /// True when it can be pressed / claim touches.
     bool isEnabled() const { return enabled_; }
     /// Shows the item pressed.
     virtual void selected();
@@ -52,16 +54,22 @@ public:
 
     /// Replaces the normal image (the content size follows).
     void setNormalImage(Node* image);
+    /// The normal image.
     Node* getNormalImage() const { return normalImage_; }
     /// Replaces the image shown while pressed.
     void setSelectedImage(Node* image);
+    /// The image shown while pressed, or null.
     Node* getSelectedImage() const { return selectedImage_; }
     /// Replaces the image shown while disabled.
     void setDisabledImage(Node* image);
+    /// The image shown while disabled, or null.
     Node* getDisabledImage() const { return disabledImage_; }
 
+    /// Enables or disables the item and shows the matching image.
     void setEnabled(bool enabled) override;
+    /// Shows the selected image (if any) in place of the normal one.
     void selected() override;
+    /// Shows the normal image again.
     void unselected() override;
 
 protected:
@@ -114,13 +122,18 @@ public:
 
     /// A disabled menu claims no touches.
     void setEnabled(bool enabled) { enabled_ = enabled; }
+    /// True when it can be pressed / claim touches.
     bool isEnabled() const { return enabled_; }
     /// The item being pressed, or null.
     MenuItem* getSelectedItem() const { return selectedItem_.get(); }
 
+    /// Claims the touch when it begins on an enabled, visible item and selects it.
     bool onTouchBegan(Touch* touch) override;
+    /// Selects the item under the finger (none when off every item).
     void onTouchMoved(Touch* touch) override;
+    /// Activates the selected item when the finger is still on it.
     void onTouchEnded(Touch* touch) override;
+    /// Unselects without activating.
     void onTouchCancelled(Touch* touch) override;
     /// Drops a pressed item when the menu leaves the scene.
     void onExit() override;

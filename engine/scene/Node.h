@@ -71,12 +71,15 @@ public:
     // ----- identity -----
     /// Sets the integer tag used by `getChildByTag`.
     void setTag(int tag) { tag_ = tag; }
+    /// The tag (kInvalidTag unless set).
     int getTag() const { return tag_; }
     /// Sets the name used by `getChildByName`.
     void setName(const std::string& name) { name_ = name; }
+    /// The name (empty unless set).
     const std::string& getName() const { return name_; }
     /// Opaque pointer owned by the caller.
     void setUserData(void* data) { userData_ = data; }
+    /// The pointer set by `setUserData`.
     void* getUserData() const { return userData_; }
     /// A retained object that lives as long as the node (or until replaced).
     void setUserObject(Ref* object);
@@ -86,40 +89,58 @@ public:
     // ----- transform (all in the parent's space, design units) -----
     /// Where the anchor point sits in the parent's space.
     virtual void setPosition(const Vec2& p);
+    /// Sets the position from two coordinates.
     void setPosition(float x, float y) { setPosition(Vec2(x, y)); }
+    /// The position in the parent's space.
     const Vec2& getPosition() const { return position_; }
+    /// The x of the position.
     float getPositionX() const { return position_.x; }
+    /// The y of the position.
     float getPositionY() const { return position_.y; }
+    /// Changes only the x of the position.
     void setPositionX(float x) { setPosition(Vec2(x, position_.y)); }
+    /// Changes only the y of the position.
     void setPositionY(float y) { setPosition(Vec2(position_.x, y)); }
     /// Anchor in fractions of the content size; (0.5, 0.5) is the centre.
     virtual void setAnchorPoint(const Vec2& anchor);
+    /// The anchor in fractions of the content size.
     const Vec2& getAnchorPoint() const { return anchorPoint_; }
     /// Anchor in content units (anchor point times content size).
     Vec2 getAnchorPointInPoints() const;
+    /// Sets the size of the node's own content, in its own units.
     virtual void setContentSize(const Size& size);
+    /// The size of the node's own content.
     const Size& getContentSize() const { return contentSize_; }
     /// Uniform scale (sets x and y).
     void setScale(float s);
     /// Scale on x when both are equal; otherwise the x scale.
     float getScale() const { return scaleX_; }
+    /// Sets the x scale.
     void setScaleX(float s);
+    /// Sets the y scale.
     void setScaleY(float s);
+    /// Sets the x and y scales.
     void setScale(float sx, float sy);
+    /// The x scale.
     float getScaleX() const { return scaleX_; }
+    /// The y scale.
     float getScaleY() const { return scaleY_; }
     /// Rotation in degrees, clockwise positive.
     void setRotation(float degrees);
+    /// The rotation in degrees, clockwise positive.
     float getRotation() const { return rotation_; }
 
     // ----- appearance -----
     virtual void setVisible(bool visible) { visible_ = visible; }
+    /// False when the node and its children are not drawn.
     bool isVisible() const { return visible_; }
     /// Opacity 0..255; drawn opacity is the product along the parent chain.
     virtual void setOpacity(uint8_t opacity) { opacity_ = opacity; }
+    /// The node's own opacity, 0..255.
     uint8_t getOpacity() const { return opacity_; }
     /// Tint multiplied into the node's own colours (children keep their own tint).
     virtual void setColor(const Color3B& color) { color_ = color; }
+    /// The tint.
     const Color3B& getColor() const { return color_; }
 
     // ----- space conversion -----
@@ -127,11 +148,15 @@ public:
     AffineTransform getNodeToParentTransform() const;
     /// Transform from this node's space to world (scene) space.
     AffineTransform getNodeToWorldTransform() const;
+    /// Transform from world space to this node's space.
     AffineTransform getWorldToNodeTransform() const;
+    /// A world point in this node's space.
     Vec2 convertToNodeSpace(const Vec2& worldPoint) const;
+    /// A point of this node's space in world space.
     Vec2 convertToWorldSpace(const Vec2& nodePoint) const;
-    /// Like the above, relative to the anchor point.
+    /// A world point in this node's space, relative to the anchor point.
     Vec2 convertToNodeSpaceAR(const Vec2& worldPoint) const;
+    /// A point relative to the anchor point, in world space.
     Vec2 convertToWorldSpaceAR(const Vec2& nodePoint) const;
     /// Content rectangle in the parent's space (axis aligned box of the transformed content).
     Rect getBoundingBox() const;

@@ -44,9 +44,11 @@ public:
     const Rect& getTextureRect() const { return textureRect_; }
     /// Mirrors the picture left to right (the node's geometry is unchanged).
     void setFlippedX(bool flipped) { flippedX_ = flipped; }
+    /// True when mirrored left to right.
     bool isFlippedX() const { return flippedX_; }
     /// Mirrors the picture top to bottom.
     void setFlippedY(bool flipped) { flippedY_ = flipped; }
+    /// True when mirrored top to bottom.
     bool isFlippedY() const { return flippedY_; }
 
     /// Draws the texture rectangle over the content rectangle, tinted by the colour with the opacity.

@@ -20,6 +20,11 @@ struct FitCase {
     float scale;
 };
 
+void PrintTo(const FitCase& c, std::ostream* os) {
+    *os << c.frame.width << "x" << c.frame.height
+        << (c.policy == ResolutionPolicy::FixedWidth ? " fixed width" : " fixed height");
+}
+
 class DesignFit : public CoreTest, public ::testing::WithParamInterface<FitCase> {};
 
 void expectNear(const Vec2& actual, const Vec2& expected) {

@@ -25,6 +25,10 @@ struct OrderCase {
     const char* expected;
 };
 
+void PrintTo(const OrderCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
 class ChildOrder : public CoreTest, public ::testing::WithParamInterface<OrderCase> {};
 
 } // namespace
@@ -210,6 +214,10 @@ struct TransformCase {
     Vec2 local;
     Vec2 expectedWorld;
 };
+
+void PrintTo(const TransformCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class Transforms : public CoreTest, public ::testing::WithParamInterface<TransformCase> {};
 

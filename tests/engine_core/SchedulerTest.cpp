@@ -18,9 +18,14 @@ struct TimerCase {
     unsigned repeat;
     float delay;
     float timeScale;
+    float dt;
     int frames;
     std::vector<int> expectedFrames;
 };
+
+void PrintTo(const TimerCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class TimerFrames : public CoreTest, public ::testing::WithParamInterface<TimerCase> {};
 
@@ -33,20 +38,25 @@ TEST_P(TimerFrames, TimerFiresOnTheFramesWhereItsTimeHasAccumulated) {
     int frame = 0;
     std::vector<int> fired;
     scene->schedule([&](float) { fired.push_back(frame); }, "t", c.interval, c.repeat, c.delay);
-    for (frame = 1; frame <= c.frames; ++frame) director()->step(kFrame);
+    for (frame = 1; frame <= c.frames; ++frame) director()->step(c.dt);
     EXPECT_THAT(fired, ElementsAreArray(c.expectedFrames)) << c.what;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, TimerFrames,
     ::testing::Values(
-        TimerCase{"0.1 s at 1/60 s", 0.1f, Node::kRepeatForever, 0.f, 1.f, 25, {6, 12, 18, 24}},
-        TimerCase{"interval 0 runs every frame", 0.f, Node::kRepeatForever, 0.f, 1.f, 4, {1, 2, 3, 4}},
-        TimerCase{"0.25 s", 0.25f, Node::kRepeatForever, 0.f, 1.f, 31, {15, 30}},
-        TimerCase{"delay first, then interval, 1 + repeat runs", 0.1f, 2, 0.2f, 1.f, 40, {12, 18, 24}},
-        TimerCase{"one shot after 0.5 s", 0.f, 0, 0.5f, 1.f, 60, {30}},
-        TimerCase{"repeat 0 runs once", 0.05f, 0, 0.f, 1.f, 20, {3}},
-        TimerCase{"time scale 2 halves the wait", 0.1f, Node::kRepeatForever, 0.f, 2.f, 9, {3, 6, 9}}));
+        TimerCase{"0.1 s at 1/60 s", 0.1f, Node::kRepeatForever, 0.f, 1.f, kFrame, 25, {6, 12, 18, 24}},
+        TimerCase{
+            "interval 0 runs every frame", 0.f, Node::kRepeatForever, 0.f, 1.f, kFrame, 4, {1, 2, 3, 4}},
+        TimerCase{"0.25 s", 0.25f, Node::kRepeatForever, 0.f, 1.f, kFrame, 31, {15, 30}},
+        TimerCase{
+            "delay first, then interval, 1 + repeat runs", 0.1f, 2, 0.2f, 1.f, kFrame, 40, {12, 18, 24}},
+        TimerCase{"one shot after 0.5 s", 0.f, 0, 0.5f, 1.f, kFrame, 60, {30}},
+        TimerCase{"repeat 0 runs once", 0.05f, 0, 0.f, 1.f, kFrame, 20, {3}},
+        // Ten float steps of 0.01 s sum to a hair under 0.1 s; they still make 0.1 s.
+        TimerCase{"0.1 s at 0.01 s", 0.1f, Node::kRepeatForever, 0.f, 1.f, 0.01f, 21, {10, 20}},
+        TimerCase{
+            "time scale 2 halves the wait", 0.1f, Node::kRepeatForever, 0.f, 2.f, kFrame, 9, {3, 6, 9}}));
 
 TEST_F(CoreTest, ALongFrameFiresOnceAndCarriesTheRemainderWithTimeSinceLastRun) {
     Scene* scene = runScene();
