@@ -1,6 +1,11 @@
 // The player store: Base64 forms, defaults, the high score and the unlock event.
 #include "DataTestSupport.h"
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <functional>
+
 #include <rapidjson/document.h>
 
 namespace {
@@ -149,6 +154,44 @@ TEST_F(DataTest, SwitchesUseTheirCrosswiseKeysAndSurviveARestart) {
     EXPECT_TRUE(user->GetIsSoundOn());
     EXPECT_TRUE(user->getIsAdFree());
     EXPECT_EQ(user->GetUserGold(), 55);
+}
+
+// Runs `writes` in a child process that then dies without closing the store, as a crash would, and
+// reopens the store here.
+void crashAfter(const std::string& storeDir, const std::function<void(UserData*)>& writes) {
+    eng::KeyValueStore::close();
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::string error;
+        if (!eng::KeyValueStore::open(storeDir, &error)) _exit(3);
+        writes(UserData::sharedUserData());
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    std::string error;
+    ASSERT_TRUE(eng::KeyValueStore::open(storeDir, &error)) << error;
+}
+
+TEST_F(DataTest, CrashKeepsEveryEncodedWriteAndSwitchButNotTheFirstRunFlag) {
+    UserData* user = UserData::sharedUserData();
+    crashAfter(storeDir_.path(), [](UserData* u) {
+        u->SetUserGold(120);
+        u->SetLevelDataInited(true); // not flushed: the next encoded write would commit it
+    });
+    EXPECT_EQ(user->GetUserGold(), 120);
+    EXPECT_FALSE(user->GetLevelDataInited());
+
+    crashAfter(storeDir_.path(), [](UserData* u) {
+        u->SetIsSoundOn(false);
+        u->SetIsMusicOn(false);
+        u->setIsAdFree(true);
+    });
+    EXPECT_FALSE(user->GetIsSoundOn());
+    EXPECT_FALSE(user->GetIsMusicOn());
+    EXPECT_TRUE(user->getIsAdFree());
 }
 
 TEST_F(DataTest, WithoutAStoreReadsGiveDefaultsAndWritesAreDropped) {
