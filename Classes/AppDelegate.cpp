@@ -1,11 +1,18 @@
 #include "AppDelegate.h"
 
+#include "BubbleData.h"
+#include "DownData.h"
 #include "Engine.h"
 #include "GlobalData.h"
+#include "HCSVFile.h"
+#include "LevelMapData.h"
 #include "MainScene.h"
 #include "MobClickCpp.h"
 #include "OpJni.h"
 #include "SoundControl.h"
+#include "UiConfig.h"
+#include "UpData.h"
+#include "UserData.h"
 
 namespace {
 
@@ -22,8 +29,15 @@ AppDelegate::AppDelegate() = default;
 
 AppDelegate::~AppDelegate() {
     // Singletons end in this order; each is created again on first use if anything still asks.
+    UpData::destroyInstance();
     SoundControl::destroyInstance();
+    UserData::destroyInstance();
     GlobalData::destroyInstance();
+    DownData::destroyInstance();
+    BubbleData::destroyInstance();
+    HCSVFile::destroyInstance();
+    LevelMapData::destroyInstance();
+    UiConfig::destroyInstance();
     if (gAnalyticsHook) {
         gAnalyticsHook->release();
         gAnalyticsHook = nullptr;
@@ -106,7 +120,8 @@ void AppDelegate::writeState(rapidjson::PrettyWriter<rapidjson::StringBuffer>& w
     w.Key("screens");
     w.StartArray();
     if (scene) {
-        if (auto* menu = dynamic_cast<MainScene*>(scene->getChildByTag(MainScene::kLayerTag))) menu->writeScreens(w);
+        if (auto* menu = dynamic_cast<MainScene*>(scene->getChildByTag(MainScene::kLayerTag)))
+            menu->writeScreens(w);
     }
     w.EndArray();
     const eng::Size visible = director->getVisibleSize();
@@ -129,6 +144,7 @@ bool AppDelegate::isIdle() {
     if (director->hasPendingScene()) return false;
     eng::Scene* scene = director->getRunningScene();
     if (!scene) return true;
-    if (auto* menu = dynamic_cast<MainScene*>(scene->getChildByTag(MainScene::kLayerTag))) return menu->isLoaded();
+    if (auto* menu = dynamic_cast<MainScene*>(scene->getChildByTag(MainScene::kLayerTag)))
+        return menu->isLoaded();
     return true;
 }

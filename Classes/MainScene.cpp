@@ -42,7 +42,8 @@ bool MainScene::init() {
     bg->addChild(spinner);
     spinner->runAction(eng::RepeatForever::create(eng::Sequence::create(
         eng::RotateTo::create(kSpinnerQuarterTurn, 90.f), eng::RotateTo::create(kSpinnerQuarterTurn, 180.f),
-        eng::RotateTo::create(kSpinnerQuarterTurn, 270.f), eng::RotateTo::create(kSpinnerQuarterTurn, 360.f))));
+        eng::RotateTo::create(kSpinnerQuarterTurn, 270.f),
+        eng::RotateTo::create(kSpinnerQuarterTurn, 360.f))));
 
     setKeypadEnabled(true);
     setTag(kLayerTag);
@@ -50,7 +51,9 @@ bool MainScene::init() {
     return true;
 }
 
-void MainScene::loadJson(float) { doLoadJson(); }
+void MainScene::loadJson(float) {
+    doLoadJson();
+}
 
 void MainScene::doLoadJson() {
     SoundControl::sharedSoundControl()->playBackgroundMusic("bgm", true);
@@ -64,11 +67,17 @@ void MainScene::loadFinishedCall(float) {
     initCurrentUi(uiKind_);
 }
 
-void MainScene::initCurrentUi(int kind) { eng::logDebug("initCurrentUi %d", kind); }
+void MainScene::initCurrentUi(int kind) {
+    eng::logDebug("initCurrentUi %d", kind);
+}
 
-void MainScene::removeThisNode(int code, eng::Node* node) { eng::logDebug("removeThisNode %d %p", code, (void*)node); }
+void MainScene::removeThisNode(int code, eng::Node* node) {
+    eng::logDebug("removeThisNode %d %p", code, (void*)node);
+}
 
-void MainScene::keyBackClicked() { SoundControl::sharedSoundControl()->playEffect("btn", false); }
+void MainScene::keyBackClicked() {
+    SoundControl::sharedSoundControl()->playEffect("btn", false);
+}
 
 void MainScene::onExit() {
     eng::TextureCache::getInstance().removeAllTextures();

@@ -23,7 +23,8 @@ bool parseWindow(const std::string& text, int& w, int& h) {
     size_t x = text.find('x');
     if (x == std::string::npos) return false;
     long pw = 0, ph = 0;
-    if (!parseLong(text.substr(0, x).c_str(), 90, 8192, pw) || !parseLong(text.substr(x + 1).c_str(), 160, 8192, ph))
+    if (!parseLong(text.substr(0, x).c_str(), 90, 8192, pw) ||
+        !parseLong(text.substr(x + 1).c_str(), 160, 8192, ph))
         return false;
     w = int(pw);
     h = int(ph);

@@ -7,6 +7,7 @@
 #include <memory>
 #include <sstream>
 
+#include <SDL.h>
 #include <rapidjson/prettywriter.h>
 #include <rapidjson/stringbuffer.h>
 
@@ -22,9 +23,13 @@ namespace app {
 namespace {
 
 // Drives one touch through the dispatcher at design coordinates, as the window does with the mouse.
-eng::TouchDispatcher& touches() { return *eng::Director::getInstance()->getTouchDispatcher(); }
+eng::TouchDispatcher& touches() {
+    return *eng::Director::getInstance()->getTouchDispatcher();
+}
 
-void stepFrame() { eng::Director::getInstance()->step(kFrameTime); }
+void stepFrame() {
+    eng::Director::getInstance()->step(kFrameTime);
+}
 
 bool readFile(const std::string& path, std::string& out) {
     std::ifstream in(path, std::ios::binary);
@@ -93,7 +98,8 @@ int playScript(const std::vector<ScriptCommand>& commands) {
                 stepFrame();
                 ++n;
             } while (n < limit && !AppDelegate::isIdle());
-            if (!AppDelegate::isIdle()) eng::logWarning("script line %d: still busy after %ld frames", c.line, n);
+            if (!AppDelegate::isIdle())
+                eng::logWarning("script line %d: still busy after %ld frames", c.line, n);
             break;
         }
         case CommandKind::Down:
@@ -169,7 +175,8 @@ int runProgram(int argc, const char* const* argv) {
         return 1;
     }
 
-    const std::string dataDir = options.dataDir.empty() ? eng::KeyValueStore::defaultDataDir() : options.dataDir;
+    const std::string dataDir =
+        options.dataDir.empty() ? eng::KeyValueStore::defaultDataDir() : options.dataDir;
     if (!eng::KeyValueStore::open(dataDir, &error)) {
         std::cerr << "shootpop: " << error << "\n";
         return 1;
@@ -178,6 +185,12 @@ int runProgram(int argc, const char* const* argv) {
     // Same seed, same game: headless runs default to seed 0, the window to the clock.
     srand48(options.seedGiven ? options.seed : (options.headless ? 0 : long(time(nullptr))));
 
+    // Headless runs are stopped by the usual signals; the window turns them into a quit of its own.
+    // Headless needs no display at all: draw off-screen only.
+    if (options.headless) {
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        if (!SDL_getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    }
     if (!eng::initVideo(&error)) {
         std::cerr << "shootpop: cannot start video: " << error << "\n";
         eng::KeyValueStore::close();
@@ -190,8 +203,9 @@ int runProgram(int argc, const char* const* argv) {
             eng::Size(options.windowWidth > 0 ? float(options.windowWidth) : 720.f,
                       options.windowHeight > 0 ? float(options.windowHeight) : 1280.f));
     } else {
-        eng::Size size = options.windowWidth > 0 ? eng::Size(float(options.windowWidth), float(options.windowHeight))
-                                                 : eng::suggestPortraitWindowSize();
+        eng::Size size = options.windowWidth > 0
+                             ? eng::Size(float(options.windowWidth), float(options.windowHeight))
+                             : eng::suggestPortraitWindowSize();
         renderer = eng::Renderer::createWindow("Shoot Pop", int(size.width), int(size.height));
         if (!renderer) {
             std::cerr << "shootpop: cannot open the game window\n";
@@ -219,7 +233,8 @@ int runProgram(int argc, const char* const* argv) {
             long frames = options.frames >= 0 ? options.frames : (script.empty() ? 60 : 0);
             for (long i = 0; i < frames && !eng::isQuitRequested(); ++i) stepFrame();
             if (!script.empty()) status = playScript(script);
-            if (status == 0 && !options.screenshot.empty() && !writeScreenshot(options.screenshot)) status = 1;
+            if (status == 0 && !options.screenshot.empty() && !writeScreenshot(options.screenshot))
+                status = 1;
             if (status == 0 && !options.dump.empty() && !writeDump(options.dump)) status = 1;
         } else {
             eng::WindowLoopOptions loop;
@@ -232,8 +247,11 @@ int runProgram(int argc, const char* const* argv) {
         eng::Director::destroyInstance();
     }
     host::setHost(nullptr);
+    umeng::MobClickCpp::setOutput("");
+    eng::AudioEngine::getInstance().setBackend(nullptr);
     renderer.reset();
     eng::KeyValueStore::close();
+    SDL_Quit();
     return status;
 }
 

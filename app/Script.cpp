@@ -34,11 +34,16 @@ struct Spec {
 };
 
 const Spec kCommands[] = {
-    {"wait", CommandKind::Wait, Spec::Count},       {"wait_idle", CommandKind::WaitIdle, Spec::OptionalCount},
-    {"down", CommandKind::Down, Spec::Point},       {"move", CommandKind::Move, Spec::Point},
-    {"up", CommandKind::Up, Spec::Point},           {"tap", CommandKind::Tap, Spec::Point},
-    {"shoot", CommandKind::Shoot, Spec::Point},     {"back", CommandKind::Back, Spec::None},
-    {"screenshot", CommandKind::Screenshot, Spec::Path}, {"dump", CommandKind::Dump, Spec::Path},
+    {"wait", CommandKind::Wait, Spec::Count},
+    {"wait_idle", CommandKind::WaitIdle, Spec::OptionalCount},
+    {"down", CommandKind::Down, Spec::Point},
+    {"move", CommandKind::Move, Spec::Point},
+    {"up", CommandKind::Up, Spec::Point},
+    {"tap", CommandKind::Tap, Spec::Point},
+    {"shoot", CommandKind::Shoot, Spec::Point},
+    {"back", CommandKind::Back, Spec::None},
+    {"screenshot", CommandKind::Screenshot, Spec::Path},
+    {"dump", CommandKind::Dump, Spec::Path},
 };
 
 } // namespace

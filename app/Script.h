@@ -10,9 +10,9 @@ enum class CommandKind { Wait, WaitIdle, Down, Move, Up, Tap, Shoot, Back, Scree
 
 struct ScriptCommand {
     CommandKind kind = CommandKind::Wait;
-    int line = 0;    // 1-based line in the script file
-    long count = 0;  // wait N, wait_idle MAX (0: the default limit)
-    float x = 0.f;   // touch commands, design coordinates (origin bottom left)
+    int line = 0;   // 1-based line in the script file
+    long count = 0; // wait N, wait_idle MAX (0: the default limit)
+    float x = 0.f;  // touch commands, design coordinates (origin bottom left)
     float y = 0.f;
     std::string path; // screenshot and dump
 };

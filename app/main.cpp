@@ -1,4 +1,6 @@
 // Shoot Pop: the desktop program.
 #include "Runner.h"
 
-int main(int argc, char** argv) { return app::runProgram(argc, argv); }
+int main(int argc, char** argv) {
+    return app::runProgram(argc, argv);
+}

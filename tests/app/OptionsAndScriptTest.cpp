@@ -21,7 +21,9 @@ TEST_P(OptionParsing, AcceptsGoodValuesAndExplainsBadOnes) {
     app::Options o;
     std::string error;
     EXPECT_EQ(app::parseOptions(int(argv.size()), argv.data(), o, error), c.ok) << error;
-    if (!c.ok) EXPECT_NE(error.find(c.errorPart), std::string::npos) << error;
+    if (!c.ok) {
+        EXPECT_NE(error.find(c.errorPart), std::string::npos) << error;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

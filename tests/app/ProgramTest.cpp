@@ -16,15 +16,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Run {
+struct ProgramRun {
     int status = -1;
     std::string output;
 };
 
 // Runs the built program with arguments and returns its exit status and combined output.
-Run runProgram(const std::string& args) {
+ProgramRun runProgram(const std::string& args) {
     std::string cmd = std::string(SHOOTPOP_PROGRAM) + " " + args + " 2>&1";
-    Run r;
+    ProgramRun r;
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;
     char buf[4096];
@@ -49,26 +49,33 @@ protected:
 };
 
 TEST_F(Program, HeadlessScreenshotOfTheLoadingScreenIs720By1280) {
+    // The loading screen shows until the first look at the loaded flag after the preload (0.3 s).
     const fs::path png = dir / "x.png";
-    Run r = runProgram("--headless --frames 30 " + data() + " --screenshot " + png.string());
+    ProgramRun r = runProgram("--headless --frames 10 " + data() + " --screenshot " + png.string());
     ASSERT_EQ(r.status, 0) << r.output;
     SDL_Surface* s = IMG_Load(png.string().c_str());
     ASSERT_NE(s, nullptr) << IMG_GetError();
     EXPECT_EQ(s->w, 720);
     EXPECT_EQ(s->h, 1280);
+    // The sky of the menu backdrop, not an empty frame.
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ABGR8888, 0);
+    ASSERT_NE(rgba, nullptr);
+    const auto* px = static_cast<const uint8_t*>(rgba->pixels) + 200 * rgba->pitch + 360 * 4;
+    EXPECT_GT(px[2], 150) << "blue of the sky";
+    SDL_FreeSurface(rgba);
     SDL_FreeSurface(s);
 }
 
 TEST_F(Program, BadOptionsExitWithStatusTwoAndAMessage) {
     for (const char* args : {"--bogus", "--frames x", "--window 12", "--script s.txt"}) {
-        Run r = runProgram(std::string(args) + " " + data());
+        ProgramRun r = runProgram(std::string(args) + " " + data());
         EXPECT_EQ(r.status, 2) << args;
         EXPECT_NE(r.output.find("shootpop: "), std::string::npos) << r.output;
     }
 }
 
 TEST_F(Program, HelpListsEveryOption) {
-    Run r = runProgram("--help");
+    ProgramRun r = runProgram("--help");
     ASSERT_EQ(r.status, 0);
     for (const char* opt : {"--headless", "--frames", "--screenshot", "--seed", "--resources", "--data-dir",
                             "--host", "--verbose", "--window", "--script", "--dump"})
@@ -78,7 +85,7 @@ TEST_F(Program, HelpListsEveryOption) {
 TEST_F(Program, ABadScriptLineStopsTheRunWithItsNumber) {
     const fs::path script = dir / "s.txt";
     std::ofstream(script) << "wait 2\n# fine\nfly 3 4\n";
-    Run r = runProgram("--headless " + data() + " --script " + script.string());
+    ProgramRun r = runProgram("--headless " + data() + " --script " + script.string());
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.output.find("s.txt:3: unknown command 'fly'"), std::string::npos) << r.output;
 }
@@ -87,7 +94,7 @@ TEST_F(Program, AScriptRunsAndDumpsTheMenuScene) {
     const fs::path script = dir / "s.txt";
     const fs::path dump = dir / "state.json";
     std::ofstream(script) << "wait_idle 120\ntap 360 640\nback\ndump " << dump.string() << "\n";
-    Run r = runProgram("--headless " + data() + " --script " + script.string());
+    ProgramRun r = runProgram("--headless " + data() + " --script " + script.string());
     ASSERT_EQ(r.status, 0) << r.output;
     std::ifstream in(dump);
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -106,7 +113,7 @@ TEST_F(Program, ASecondInstanceOnTheSameDataFolderIsRefused) {
     // Wait until the first one holds the lock (its store file appears).
     for (int i = 0; i < 200 && !fs::exists(dir / "data" / "store.sqlite"); ++i) usleep(20000);
     usleep(200000);
-    Run r = runProgram("--headless --frames 1 " + data());
+    ProgramRun r = runProgram("--headless --frames 1 " + data());
     kill(pid_t(pid), SIGKILL);
     waitpid(pid_t(pid), nullptr, 0);
     EXPECT_EQ(r.status, 1) << r.output;
