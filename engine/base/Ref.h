@@ -55,6 +55,7 @@ public:
     /// Holds nothing.
     RefPtr() = default;
     /// Holds and retains `p` (may be null). Implicit, so a `create` result can be held directly.
+    // cppcheck-suppress noExplicitConstructor
     RefPtr(T* p) : p_(p) { // NOLINT(google-explicit-constructor)
         if (p_) p_->retain();
     }
@@ -68,7 +69,10 @@ public:
     }
     /// Shares what `o` holds, releasing the previous object.
     RefPtr& operator=(const RefPtr& o) {
-        reset(o.p_);
+        T* p = o.p_;
+        if (p) p->retain();
+        if (p_) p_->release();
+        p_ = p;
         return *this;
     }
     /// Takes over what `o` holds, releasing the previous object.

@@ -290,7 +290,10 @@ Rect Node::getBoundingBox() const {
     const Vec2 corners[4] = {t.apply(Vec2(0.f, 0.f)), t.apply(Vec2(contentSize_.width, 0.f)),
                              t.apply(Vec2(contentSize_.width, contentSize_.height)),
                              t.apply(Vec2(0.f, contentSize_.height))};
-    float minX = corners[0].x, maxX = corners[0].x, minY = corners[0].y, maxY = corners[0].y;
+    float minX = corners[0].x;
+    float maxX = minX;
+    float minY = corners[0].y;
+    float maxY = minY;
     for (const Vec2& p : corners) {
         minX = std::min(minX, p.x);
         maxX = std::max(maxX, p.x);
