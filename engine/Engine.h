@@ -37,3 +37,17 @@
 #include "audio/AudioEngine.h"
 #include "platform/FileUtils.h"
 #include "store/KeyValueStore.h"
+
+// Editor exports and physics outlines; guarded so the umbrella keeps working while a folder is absent.
+#if __has_include("armature/Armature.h")
+#include "armature/Armature.h"
+#endif
+#if __has_include("armature/ArmatureDataManager.h")
+#include "armature/ArmatureDataManager.h"
+#endif
+#if __has_include("widget/Widgets.h")
+#include "widget/Widgets.h"
+#endif
+#if __has_include("physics/ShapeLoader.h")
+#include "physics/ShapeLoader.h"
+#endif
