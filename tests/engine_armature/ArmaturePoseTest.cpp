@@ -1,0 +1,245 @@
+// What the armature shows: tweened poses, display keys, the bone chain, placement and drawing, and nodes
+// put in place of a display by code.
+#include <gmock/gmock.h>
+
+#include <cmath>
+
+#include "ArmatureTestSupport.h"
+
+using namespace eng;
+using armtest::ArmatureTest;
+using armtest::QuadRecorder;
+using armtest::WarningCapture;
+
+namespace {
+
+constexpr float kPi = 3.14159265f;
+
+struct TweenCase {
+    const char* what;
+    const char* movement;
+    int steps;
+    const char* bone;
+    float BonePose::*field;
+    float expected;
+};
+
+class Tween : public ArmatureTest, public ::testing::WithParamInterface<TweenCase> {};
+
+/// Axis-aligned extent of a quad.
+Size extent(const armtest::Quad& q) {
+    float minX = q.corners[0].x, maxX = minX, minY = q.corners[0].y, maxY = minY;
+    for (const Vec2& c : q.corners) {
+        minX = std::min(minX, c.x);
+        maxX = std::max(maxX, c.x);
+        minY = std::min(minY, c.y);
+        maxY = std::max(maxY, c.y);
+    }
+    return Size(maxX - minX, maxY - minY);
+}
+
+/// A sprite of plain white pixels.
+Sprite* whiteSprite(int w, int h) {
+    std::vector<unsigned char> pixels(size_t(w) * size_t(h) * 4, 255);
+    return Sprite::createWithTexture(Texture::createFromPixels(w, h, pixels.data()));
+}
+
+} // namespace
+
+TEST_P(Tween, PosesBetweenKeyFramesFollowTheirTweens) {
+    const TweenCase& c = GetParam();
+    Armature* armature = walkerOnStage();
+    ASSERT_NE(armature, nullptr);
+    armature->getAnimation()->play(c.movement);
+    frames(c.steps);
+    EXPECT_NEAR(armature->getBone(c.bone)->getPose().*c.field, c.expected, 1e-3f) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Tween,
+    ::testing::Values(
+        TweenCase{"linear half way", "once", 15, "body", &BonePose::x, 15.f},
+        TweenCase{"sine in", "once", 5, "arm", &BonePose::rotation, 90.f * (1.f - std::cos(kPi / 4.f))},
+        TweenCase{"a key without tween holds", "once", 22, "arm", &BonePose::rotation, 90.f},
+        TweenCase{"an omitted value is the rest value", "once", 25, "arm", &BonePose::rotation, 0.f},
+        TweenCase{"an omitted position is the rest position", "once", 25, "arm", &BonePose::x, 10.f},
+        TweenCase{"a bone without a timeline rests", "once", 15, "slot", &BonePose::y, 20.f},
+        TweenCase{"sine out", "ease", 5, "body", &BonePose::y, 100.f * std::sin(kPi / 4.f)},
+        TweenCase{"opacity tweens", "ease", 5, "body", &BonePose::opacity,
+                  255.f * (1.f - std::sin(kPi / 4.f))},
+        TweenCase{"sine in-out half way", "ease", 15, "body", &BonePose::y, 50.f},
+        TweenCase{"a single key holds", "swing", 1, "body", &BonePose::rotation, 90.f},
+        TweenCase{"blending in from rest half way", "blend", 5, "body", &BonePose::x, 50.f},
+        TweenCase{"blend done", "blend", 12, "body", &BonePose::x, 100.f}));
+
+TEST_F(ArmatureTest, ABlendIntoAMovementDelaysItsFrames) {
+    Armature* armature = walkerOnStage();
+    ASSERT_NE(armature, nullptr);
+    record(armature);
+    armature->getAnimation()->play("once");
+    frames(20);
+    // From the middle of "once" (x = 20) into "blend" (x = 100) over 10 frames.
+    armature->getAnimation()->play("blend");
+    frames(5);
+    EXPECT_NEAR(armature->getBone("body")->getPose().x, 60.f, 1e-3f);
+    frames(14);
+    EXPECT_EQ(events.back(), "21:START:blend");
+    frames(1); // 10 frames of blend, then the movement's 10
+    EXPECT_EQ(events.back(), "40:COMPLETE:blend");
+    // Played with no blend, frame 0 shows at once.
+    armature->getAnimation()->play("once", 0);
+    EXPECT_EQ(armature->getBone("body")->getPose().x, 0.f);
+}
+
+TEST_F(ArmatureTest, DisplayKeysChangeTheShownDisplayUnlessForced) {
+    Armature* armature = walkerOnStage();
+    ASSERT_NE(armature, nullptr);
+    Bone* arm = armature->getBone("arm");
+    ArmatureAnimation* animation = armature->getAnimation();
+    EXPECT_EQ(arm->getDisplayIndex(), 0);
+    EXPECT_EQ(arm->getDisplayCount(), 2);
+
+    animation->play("once");
+    frames(19);
+    EXPECT_EQ(arm->getDisplayIndex(), 0);
+    frames(1);
+    EXPECT_EQ(arm->getDisplayIndex(), 1);
+    EXPECT_EQ(arm->getDisplayNode(), arm->getDisplay(1));
+    frames(5);
+    EXPECT_EQ(arm->getDisplayIndex(), -1);
+    EXPECT_EQ(arm->getDisplayNode(), nullptr);
+
+    // Unforced: the next key frame of the bone takes over again.
+    animation->play("once");
+    frames(5);
+    arm->changeDisplayWithIndex(1, false);
+    EXPECT_EQ(arm->getDisplayIndex(), 1);
+    frames(5);
+    EXPECT_EQ(arm->getDisplayIndex(), 0);
+
+    // Forced: kept through key frames and new movements.
+    arm->changeDisplayWithIndex(1, true);
+    frames(20);
+    EXPECT_EQ(arm->getDisplayIndex(), 1);
+    animation->play("once");
+    frames(3);
+    EXPECT_EQ(arm->getDisplayIndex(), 1);
+    arm->changeDisplayWithIndex(0, false);
+    EXPECT_FALSE(arm->isDisplayForced());
+
+    WarningCapture warnings;
+    arm->changeDisplayWithIndex(2, false);
+    EXPECT_EQ(arm->getDisplayIndex(), 0);
+    EXPECT_EQ(warnings.lines.size(), 1u);
+}
+
+TEST_F(ArmatureTest, ContentSizeIsTheRestPoseBoxCentredOnThePosition) {
+    ASSERT_TRUE(manager()->addArmatureFileInfo(armtest::kWalkerFile));
+    // body 20 x 20 at the origin, arm 8 x 24 at (10, 0); the slot has no picture.
+    Armature* walker = Armature::create("walker");
+    EXPECT_EQ(walker->getRestBox(), Rect(-10.f, -12.f, 24.f, 24.f));
+    EXPECT_EQ(walker->getContentSize(), Size(24.f, 24.f));
+    EXPECT_EQ(walker->getAnchorPoint(), Vec2(0.5f, 0.5f));
+    walker->setPosition(100.f, 200.f);
+    EXPECT_EQ(walker->getBoundingBox(), Rect(88.f, 188.f, 24.f, 24.f));
+    // An armature drawn around its origin has the origin on its position.
+    Armature* dot = Armature::create("dot");
+    dot->setPosition(50.f, 60.f);
+    EXPECT_EQ(dot->getBoundingBox(), Rect(40.f, 50.f, 20.f, 20.f));
+    EXPECT_EQ(dot->convertToWorldSpace(dot->getArmatureToNodeTransform().apply(Vec2())), Vec2(50.f, 60.f));
+}
+
+TEST_F(ArmatureTest, BonesDrawInZOrderWithTheirChainOfTransformsOpacityAndTint) {
+    Armature* armature = walkerOnStage();
+    ASSERT_NE(armature, nullptr);
+    armature->setPosition(100.f, 200.f); // the armature's origin lands at (98, 200): see the box above
+    QuadRecorder renderer;
+    director()->setRenderer(&renderer);
+    Texture* body = TextureCache::getInstance().getTextureForKey("anim/body.png");
+    Texture* arm = TextureCache::getInstance().getTextureForKey("anim/arm.png");
+
+    frames(1);
+    ASSERT_EQ(renderer.quads.size(), 2u); // the slot bone shows an empty slot
+    EXPECT_EQ(renderer.quads[0].texture, body);
+    EXPECT_EQ(renderer.quads[0].centre(), Vec2(98.f, 200.f));
+    EXPECT_EQ(renderer.quads[1].texture, arm);
+    EXPECT_EQ(renderer.quads[1].centre(), Vec2(108.f, 200.f));
+    EXPECT_EQ(extent(renderer.quads[1]), Size(8.f, 24.f));
+
+    // At frame 10 of "once" the body has moved 10 right and the arm turned 90 degrees clockwise.
+    armature->getAnimation()->play("once");
+    frames(10);
+    ASSERT_EQ(renderer.quads.size(), 2u);
+    EXPECT_NEAR(renderer.quads[1].centre().x, 118.f, 1e-3f);
+    EXPECT_NEAR(renderer.quads[1].centre().y, 200.f, 1e-3f);
+    EXPECT_NEAR(extent(renderer.quads[1]).width, 24.f, 1e-3f);
+    EXPECT_NEAR(extent(renderer.quads[1]).height, 8.f, 1e-3f);
+
+    // "swing" turns the body: the arm's joint (10, 0) on the body goes to (0, -10); opacities multiply.
+    armature->setColor(Color3B(0, 255, 0));
+    armature->getAnimation()->play("swing");
+    frames(1);
+    ASSERT_EQ(renderer.quads.size(), 2u);
+    EXPECT_NEAR(renderer.quads[1].centre().x, 98.f, 1e-3f);
+    EXPECT_NEAR(renderer.quads[1].centre().y, 190.f, 1e-3f);
+    EXPECT_EQ(renderer.quads[0].tint, Color4B(0, 255, 0, 128));
+    EXPECT_EQ(renderer.quads[1].tint, Color4B(0, 255, 0, 64));
+
+    armature->setOpacity(0);
+    frames(1);
+    EXPECT_TRUE(renderer.quads.empty());
+    director()->setRenderer(nullptr);
+}
+
+TEST_F(ArmatureTest, ANodePutInPlaceOfADisplayIsDrawnAndMovedWithTheBone) {
+    Armature* armature = walkerOnStage();
+    ASSERT_NE(armature, nullptr);
+    armature->setPosition(100.f, 200.f);
+    QuadRecorder renderer;
+    director()->setRenderer(&renderer);
+    Bone* arm = armature->getBone("arm");
+    Bone* slot = armature->getBone("slot");
+    EXPECT_EQ(arm->getContentSize(), Size(8.f, 24.f));
+    EXPECT_EQ(slot->getContentSize(), Size());
+
+    // As the combo display does: a node at half the bone's content size, in place of display 0.
+    Sprite* label = whiteSprite(2, 6);
+    label->setPosition(arm->getContentSize().width / 2, arm->getContentSize().height / 2);
+    arm->replaceDisplay(label, 0);
+    Sprite* badge = whiteSprite(4, 4);
+    slot->addDisplay(badge, 0);
+    EXPECT_EQ(arm->getDisplay(0), label);
+    EXPECT_TRUE(label->isRunning()); // brought on stage with the armature
+    label->setColor(Color3B(255, 0, 0));
+    armature->setColor(Color3B(0, 0, 255)); // tints the file's pictures only
+
+    frames(1);
+    ASSERT_EQ(renderer.quads.size(), 3u); // body (z 0), slot (z 1), arm (z 2)
+    EXPECT_EQ(renderer.quads[1].centre(), Vec2(98.f, 220.f));
+    EXPECT_EQ(renderer.quads[2].centre(), Vec2(108.f, 200.f));
+    EXPECT_EQ(extent(renderer.quads[2]), Size(2.f, 6.f));
+    EXPECT_EQ(renderer.quads[2].tint, Color4B(255, 0, 0, 255));
+    EXPECT_EQ(renderer.quads[0].tint, Color4B(0, 0, 255, 255));
+
+    armature->getAnimation()->play("once");
+    frames(10);
+    EXPECT_NEAR(renderer.quads[2].centre().x, 118.f, 1e-3f);
+    EXPECT_NEAR(extent(renderer.quads[2]).width, 6.f, 1e-3f);
+
+    // Appending past the end, and what is refused.
+    WarningCapture warnings;
+    slot->addDisplay(whiteSprite(1, 1), 7);
+    EXPECT_EQ(slot->getDisplayCount(), 2);
+    slot->replaceDisplay(whiteSprite(1, 1), 5);
+    EXPECT_EQ(warnings.lines.size(), 1u);
+    Node* parented = Node::create();
+    armature->addChild(parented);
+    slot->addDisplay(parented, 0);
+    slot->addDisplay(badge, 1); // already display 0 of this bone
+    EXPECT_EQ(slot->getDisplay(0), badge);
+    EXPECT_NE(slot->getDisplay(1), badge);
+
+    armature->removeFromParent();
+    EXPECT_FALSE(label->isRunning());
+    director()->setRenderer(nullptr);
+}
