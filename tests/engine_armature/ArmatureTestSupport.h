@@ -10,9 +10,17 @@
 #include <string>
 #include <vector>
 
-#include "Engine.h"
+#include "app/Director.h"
 #include "armature/Armature.h"
 #include "armature/ArmatureDataManager.h"
+#include "base/Log.h"
+#include "base/Ref.h"
+#include "platform/FileUtils.h"
+#include "render/Renderer.h"
+#include "render/Texture.h"
+#include "render/TextureCache.h"
+#include "scene/Scene.h"
+#include "scene/Sprite.h"
 
 namespace armtest {
 
