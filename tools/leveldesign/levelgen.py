@@ -1,0 +1,704 @@
+#!/usr/bin/env python3
+"""Shoot Pop level generator: writes Resources/Level/Level_<n>.json from the designs below.
+
+    tools/leveldesign/levelgen.py            # check every design, write the files, print a summary
+    tools/leveldesign/levelgen.py --show 5   # also draw level 5 as text (repeat --show, or --show all)
+    tools/leveldesign/levelgen.py --check    # check and draw nothing, write nothing
+
+Levels 1 to 10 are drawn by hand as text maps; levels 11 to 30 are built from pattern pieces
+(pyramids, stripes, diamonds, hearts, zig-zags, pendants on thin necks, rock walls) with a fixed
+seed per level, so running the script twice writes the same files. The JSON files are committed;
+edit a design here, run the script, look at the drawing, run the data checker, commit both.
+
+Map syntax (also what --show prints): one text line per grid row, one token per cell, separated by
+spaces. Even rows hold 11 cells, odd rows 10 (odd rows sit half a cell to the right, so the drawing
+indents them). Tokens:
+
+    .           empty cell
+    r y b g p o red, yellow, blue, green, purple, orange bubble
+    A           air bubble (the shot flies through and pops it)
+    L           lightning bubble (hit or freed, it clears its whole row)
+    #           rock (breaks when an ordinary neighbour pops)
+    @           black hole (swallows two shots, bursts at the third)
+    C           kitten (pops free when nothing holds it any more)
+    G1 .. G6    gem of colour 1..6 (red..orange); its six neighbours must be drawn as +
+    +           a cell covered by the gem next to it
+    suffix ~    the bubble wears a cloud cover, e.g. r~
+    suffix *    a star of the lower zone lies under the cell, e.g. b*  (or .* under no bubble)
+
+See docs/levels.md for the rules behind the checks this script makes.
+"""
+
+import argparse
+import json
+import os
+import random
+import sys
+
+COLOURS = {"r": "red", "y": "yellow", "b": "blue", "g": "green", "p": "purple", "o": "orange"}
+COLOUR_LETTERS = "rybgpo"
+# The colour number of each colour kind ("color" column of CSV/Bubble.csv); a gem's "C".
+COLOUR_NUMBER = {"red": 1, "yellow": 2, "blue": 3, "green": 4, "purple": 5, "orange": 6}
+SPECIALS = {"A": "air", "L": "lightning", "#": "rock", "@": "blackhole", "C": "cat"}
+ROWS, SLOTS = 200, 11
+STAR_KEY, CLOUD_KEY, GEM_KEY, CAT_KEY = "star", "cloud", "gem", "cat"
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+LEVEL_DIR = os.path.normpath(os.path.join(HERE, "..", "..", "Resources", "Level"))
+
+
+def valid(r, c):
+    return 0 <= r < ROWS and 0 <= c < SLOTS - (r & 1)
+
+
+def around(r, c):
+    """The game's neighbour order: left, right, up, down, then the two diagonals."""
+    if not valid(r, c):
+        return []
+    d = c + 1 if r & 1 else c - 1
+    cand = [(r, c - 1), (r, c + 1), (r - 1, c), (r + 1, c), (r - 1, d), (r + 1, d)]
+    return [p for p in cand if valid(*p)]
+
+
+def hexdist(a, b):
+    """Steps between two cells on the offset grid (odd rows shifted right)."""
+
+    def cube(r, c):
+        x = c - (r - (r & 1)) // 2
+        return x, -x - r, r
+
+    (x1, y1, z1), (x2, y2, z2) = cube(*a), cube(*b)
+    return max(abs(x1 - x2), abs(y1 - y2), abs(z1 - z2))
+
+
+class DesignError(Exception):
+    pass
+
+
+class Board:
+    """Cells of one level: (row, col) -> token without suffixes, plus covers and stars."""
+
+    def __init__(self):
+        self.cells = {}
+        self.clouds = set()
+        self.stars = set()
+
+    def put(self, r, c, token):
+        if not valid(r, c):
+            raise DesignError(f"cell ({r}, {c}) is off the grid")
+        self.cells[(r, c)] = token
+
+    def get(self, r, c):
+        return self.cells.get((r, c))
+
+    def rows(self):
+        return max(r for r, _ in self.cells) + 1 if self.cells else 0
+
+    @staticmethod
+    def parse(text):
+        board = Board()
+        lines = [ln for ln in text.strip("\n").split("\n")]
+        for r, line in enumerate(lines):
+            tokens = line.split()
+            if len(tokens) != SLOTS - (r & 1):
+                raise DesignError(f"map row {r} has {len(tokens)} cells, {SLOTS - (r & 1)} needed")
+            for c, tok in enumerate(tokens):
+                while tok and tok[-1] in "~*":
+                    (board.clouds if tok[-1] == "~" else board.stars).add((r, c))
+                    tok = tok[:-1]
+                if tok != ".":
+                    board.put(r, c, tok)
+        return board
+
+    def draw(self):
+        """The map syntax, odd rows indented by half a cell (4 characters a cell)."""
+        out = []
+        for r in range(self.rows()):
+            line = "  " if r & 1 else ""
+            for c in range(SLOTS - (r & 1)):
+                tok = self.get(r, c) or "."
+                if (r, c) in self.clouds:
+                    tok += "~"
+                if (r, c) in self.stars:
+                    tok += "*"
+                line += tok.ljust(4)
+            out.append(line.rstrip())
+        return "\n".join(out)
+
+
+def kind_of(token):
+    if token in COLOURS:
+        return COLOURS[token]
+    if token in SPECIALS:
+        return SPECIALS[token]
+    if token == "+" or (len(token) == 2 and token[0] == "G" and token[1] in "123456"):
+        return GEM_KEY
+    raise DesignError(f"unknown token {token!r}")
+
+
+def gem_parts(board):
+    """Each gem's main cell with its covered cells, in neighbour order; checks the drawing."""
+    owner = {}
+    gems = []
+    for (r, c), tok in sorted(board.cells.items()):
+        if tok.startswith("G"):
+            parts = around(r, c)
+            for p in parts:
+                if board.get(*p) != "+":
+                    raise DesignError(f"gem at ({r}, {c}) needs + at {p}")
+                if p in owner:
+                    raise DesignError(f"cell {p} is covered by two gems")
+                owner[p] = (r, c)
+            gems.append(((r, c), int(tok[1]), parts))
+    for cell, tok in board.cells.items():
+        if tok == "+" and cell not in owner:
+            raise DesignError(f"+ at {cell} belongs to no gem")
+    return gems
+
+
+class Level:
+    def __init__(self, number, name, board, goal_type, shots, note=""):
+        self.number, self.name, self.board = number, name, board
+        self.goal_type, self.shots, self.note = goal_type, shots, note
+
+    # ---- what the level holds
+    def colours(self):
+        keys = {COLOURS[t] for t in self.board.cells.values() if t in COLOURS}
+        return [COLOURS[ch] for ch in COLOUR_LETTERS if COLOURS[ch] in keys]
+
+    def count(self, key):
+        return sum(1 for t in self.board.cells.values() if kind_of(t) == key and t != "+")
+
+    def goal(self):
+        if self.goal_type == 0:
+            return STAR_KEY, len(self.board.stars)
+        if self.goal_type == 1:
+            return CAT_KEY, self.count(CAT_KEY)
+        return GEM_KEY, sum(1 for t in self.board.cells.values() if t.startswith("G"))
+
+    def falling(self):
+        """Bubbles that drop into the jars when they lose their hold (ordinary and lightning)."""
+        return sum(1 for t in self.board.cells.values() if t in COLOURS or t == "L")
+
+    def stars(self):
+        """Star scores from the jar points a decent player collects (see docs/levels.md)."""
+        b = self.falling()
+        b_eff = b if b <= 150 else 150 + (b - 150) // 2
+        expected = 0.45 * b_eff * 350 + 0.2 * self.shots * 450
+        step = 500 if expected > 6000 else 100
+        s = [max(step, int(round(expected * f / step)) * step) for f in (0.35, 0.6, 0.85)]
+        s[1] = max(s[1], s[0] + step)
+        s[2] = max(s[2], s[1] + step)
+        return s
+
+    # ---- checks a designer would make by eye
+    def check(self):
+        b = self.board
+        gems = gem_parts(b)
+        for (r, c), tok in b.cells.items():
+            kind_of(tok)
+            if (r, c) in b.clouds and tok not in COLOURS:
+                raise DesignError(f"cloud on ({r}, {c}) covers a {tok}, not a colour bubble")
+        # Everything must hang from row 0 through neighbours, or the first landing drops it.
+        held = {p for p in b.cells if p[0] == 0}
+        todo = list(held)
+        while todo:
+            for n in around(*todo.pop()):
+                if n in b.cells and n not in held:
+                    held.add(n)
+                    todo.append(n)
+        loose = sorted(set(b.cells) - held)
+        if loose:
+            raise DesignError(f"cells hang from nothing: {loose[:5]}")
+        for (r, c), tok in b.cells.items():
+            if tok == "C" and r == 0:
+                raise DesignError(f"kitten at ({r}, {c}) sits in row 0 and can never be freed")
+        for s in b.stars:
+            if s not in b.cells or b.cells[s] == "+" or b.cells[s].startswith("G"):
+                raise DesignError(f"star at {s} lies under no bubble (or under a gem)")
+        colours = self.colours()
+        if not colours:
+            raise DesignError("no colour bubbles: ready bubbles would have nothing to draw from")
+        for (r, c), colour, _ in gems:
+            names = {v: k for k, v in COLOUR_NUMBER.items()}
+            if names[colour] not in colours:
+                raise DesignError(f"gem at ({r}, {c}) has colour {colour}, which no ready bubble has")
+        key, number = self.goal()
+        if number < 1:
+            raise DesignError(f"goal type {self.goal_type} has nothing to collect")
+        if self.shots < 10:
+            raise DesignError("fewer than 10 shots")
+
+    # ---- the file
+    def to_json(self):
+        b = self.board
+        gems = gem_parts(b)
+        part_of = {}
+        for main, colour, parts in gems:
+            part_of[main] = (0, colour)
+            for i, p in enumerate(parts, start=1):
+                part_of[p] = (i, colour)
+        bubbles = []
+        for (r, c) in sorted(b.cells):
+            tok = b.cells[(r, c)]
+            part, colour = part_of.get((r, c), (0, 0))
+            bubbles.append({"key": kind_of(tok), "x": r, "y": c, "T": 0, "I": part, "C": colour,
+                            "F": CLOUD_KEY if (r, c) in b.clouds else "N"})
+        tiles = [{"key": STAR_KEY, "x": r, "y": c, "T": 0} for (r, c) in sorted(b.stars)]
+        colours = self.colours()
+        share = 100 // len(colours)
+        star1, star2, star3 = self.stars()
+        key, number = self.goal()
+
+        def lines(items):
+            return "[\n" + ",\n".join("    " + json.dumps(i) for i in items) + "\n  ]" if items else "[]"
+
+        return (
+            "{\n"
+            f'  "bubble": {lines(bubbles)},\n'
+            f'  "tile": {lines(tiles)},\n'
+            '  "sub": [],\n'
+            f'  "ObjChance": {lines([{"Key": k, "P": share} for k in colours])},\n'
+            f'  "Star": {json.dumps({"star1": star1, "star2": star2, "star3": star3})},\n'
+            f'  "LevelType": {json.dumps({"Type": self.goal_type, "Number": number, "Key": key})},\n'
+            f'  "BallNumber": {self.shots}\n'
+            "}\n"
+        )
+
+    def summary(self):
+        key, number = self.goal()
+        kinds = sorted({kind_of(t) for t in self.board.cells.values()} - set(self.colours()))
+        extra = (["cloud"] if self.board.clouds else []) + (["star"] if self.board.stars else [])
+        s1, s2, s3 = self.stars()
+        return (f"Level_{self.number:<2} {self.name:<22} rows {self.board.rows():>3}  bubbles "
+                f"{len(self.board.cells):>3}  colours {len(self.colours())}  goal {self.goal_type}:"
+                f"{key} x{number:<2} shots {self.shots:>3}  stars {s1}/{s2}/{s3}  "
+                f"{' '.join(kinds + extra)}")
+
+
+# ---------------------------------------------------------------------------------------------
+# Levels 1 to 10, drawn by hand.
+
+HAND = {}
+
+HAND[1] = ("First Pop", 0, 30, """
+r   r   r   r   y   y   y   b   b   b   b
+  r   r   r   y   y   y   y   b   b   b
+.   r   r   b   b   y   b   b   r   r   .
+  .   r   b   b   y   y   b   r   r   .
+.   .   y   y   r   r   r   y   y   .   .
+  .   .   y   r*  r   r   y*  y   .   .
+.   .   .   b   b   b   b   b   .   .   .
+  .   .   .   b*  b   b   b   .   .   .
+""")
+
+HAND[2] = ("Stripes and Drops", 0, 30, """
+r   r   y   y   b   b   r   r   y   y   b
+  r   y   y   b   b   r   r   y   y   b
+y   y   b   b   r   r   y   y   b   b   r
+  y   b   b   r   r   y   y   b   b   r
+.   .   r   .   .   .   .   .   y   .   .
+  .   r   r   .   .   .   .   y   y   .
+.   b   b*  b   .   .   .   b   b*  b   .
+  y   y   y   .   .   .   .   r   r   r
+.   .   y*  .   .   .   .   .   r*  .   .
+""")
+
+HAND[3] = ("Kitten Heart", 1, 28, """
+y   y   y   y   y   p   p   p   p   p   p
+  .   r   r   y   .   .   r   r   p   .
+.   r   p   p   r   .   r   p   p   r   .
+  r   p   y   p   r   r   p   y   p   r
+.   r   p   y   p   r   p   y   p   r   .
+  C   r   p   y   p   p   y   p   r   .
+.   .   r   p   y   y   y   p   r   .   .
+  .   .   r   p   y   p   p   r   .   .
+.   .   .   r   p   p   p   r   .   .   .
+  .   .   .   r   r   r   r   .   .   .
+.   .   .   .   .   C   .   .   .   .   .
+""")
+
+HAND[4] = ("Rock Garden", 0, 30, """
+b   b   b   g   g   g   y   y   y   r   r
+  b   b   g   g   g   y   y   y   r   r
+#   #   #   .   #   #   #   .   #   #   #
+  g   g   r   r   b   b   y   y   g   g
+.   g   r   b   b   y   y   y   g   .   .
+  .   r   b*  b   #   y   y*  g   .   .
+.   .   r   r   b   .   y   g   g   .   .
+  .   y   y   .   .   .   .   b   b   .
+.   .   y   g   .   .   .   r   b   .   .
+  .   .   g   g*  .   .   r*  r   .   .
+.   .   .   g   .   .   .   r   .   .   .
+""")
+
+HAND[5] = ("Zig-Zag Storm", 1, 28, """
+r   r   y   y   b   b   g   g   r   r   y
+  r   y   y   b   b   g   g   r   r   y
+y   y   b   b   g   g   r   r   y   y   b
+  L   b   b   g   g   r   r   y   y   L
+b   b   g   g   r   r   y   y   b   b   g
+  .   g   g   r   r   y   y   b   b   .
+.   .   A   r   r   y   y   b   A   .   .
+  .   .   r   y   y   b   b   g   .   .
+.   .   .   y   C   b   C   g   .   .   .
+  .   .   g   g   .   .   r   r   .   .
+.   .   .   C   .   .   .   C   .   .   .
+""")
+
+HAND[6] = ("First Gem", 2, 28, """
+g   g   g   r   r   r   b   b   b   y   y
+  g   g   r   r   b   b   b   y   y   y
+r   g   +   +   r   b   +   +   g   y   b
+  r   +   G1  +   b   +   G3  +   b   b
+y   r   +   +   b   b   +   +   y   b   .
+  y   r   r   b   A   A   y   y   b   .
+.   y   y   b   b   A   y   g   g   .   .
+  .   b   b   r   r   y   y   g   .   .
+.   .   b   y   r   r   g   g   .   .   .
+  .   .   y   y   r   b   b   .   .   .
+.   .   .   g   g   b   r   .   .   .   .
+  .   .   .   g   .   r   r   .   .   .
+.   .   .   g   .   .   r   .   .   .   .
+  .   .   y   y   .   .   b   b   .   .
+""")
+
+HAND[7] = ("Cloudy Diamonds", 0, 28, """
+p   p   p   r   r   r   r   g   g   g   g
+  p   p   b   r   r   y   g   g   g   p
+.   p   b   b   y~  y   y   g   p   p   .
+  .   b   y   y~  p   p   y   r   p   .
+.   .   b   y   p~  g   p   r   r   .   .
+  .   .   b   p   g   g   r   r   .   .
+.   .   .   b   g*  g~  g   r   .   .   .
+  .   .   b   b   g   y   y   .   .   .
+.   .   .   r   b   y~  y   .   .   .   .
+  .   .   r   b~  b   y   p   .   .   .
+.   .   .   r   r   b*  p   p   .   .   .
+  .   .   r   g~  b   b   p   .   .   .
+.   .   .   g   g   y   b   .   .   .   .
+  .   .   g   y   y~  r   b   .   .   .
+.   .   .   y   y*  r   r   .   .   .   .
+  .   .   .   p   r~  r   .   .   .   .
+""")
+
+HAND[8] = ("Black Hole Rescue", 1, 32, """
+b   b   b   b   g   g   g   g   r   r   r
+  b   r   r   g   g   y   y   r   r   r
+r   r   r   #   y   y   y   #   r   p   p
+  r   b   b   @   y   y   @   p   p   p
+.   b   b   y   g   .   g   y   p   p   .
+  .   y   y   g   g   g   y   y   r   .
+.   .   C   g   .   .   .   r   C   .   .
+  .   r   r   .   .   .   .   r   r   .
+.   r   b   b   .   .   .   g   g   r   .
+  .   b   b   r   .   .   y   g   r   .
+.   .   g   r   r   .   y   y   b   .   .
+  .   g   g   r   .   .   y   b   b   .
+.   .   r   .   .   .   .   .   b   .   .
+  .   r   p   .   .   .   .   p   p   .
+.   .   p   p   p   .   r   r   p   .   .
+  .   p   C   .   .   .   .   C   r   .
+.   .   r   .   .   .   .   .   r   .   .
+  .   r   r   y   y   g   g   p   p   .
+.   .   y   y   g   g   p   p   r   r   .
+  .   y   g   g   @   p   p   r   r   .
+.   .   g   b   b   b   p   r   r   .   .
+  .   .   b   b   C   r   r   r   .   .
+""")
+
+
+def tall_tower(rng, palette, sections, neck_cols):
+    """A tall board: a full ceiling, then sections stacked on thin necks, so cutting a neck drops
+    everything below it. Every section starts on an even row (the neck takes two or three rows)."""
+    b = Board()
+    # Ceiling: two full rows in colour blocks.
+    for rr in range(2):
+        for c in range(SLOTS - (rr & 1)):
+            b.put(rr, c, palette[(c // 3 + rr) % len(palette)])
+    r = 2
+    for index, (shape, height) in enumerate(sections):
+        wanted = neck_cols[index % len(neck_cols)]
+        # The neck hangs from a cell of the row above; the nearest one to the wanted column.
+        above = [c for c in range(SLOTS - 1) if (r - 1, c) in b.cells]
+        nc = min(above, key=lambda c: (abs(c - wanted), c))
+        neck_colour = palette[rng.randrange(len(palette))]
+        length = 2 if r % 2 == 0 else 3
+        for rr in range(r, r + length):
+            for c in (nc, nc + 1 - (rr & 1)):
+                b.put(rr, c, neck_colour)
+        r += length
+        shape(b, rng, palette, r, height, nc)
+        r = b.rows()  # a shape may end above its height (a pyramid runs out of width)
+    return b
+
+
+def pod_section(b, rng, palette, top, height, anchor):
+    """A round pod hanging from the neck, narrow at the top, so shots can reach the neck past it."""
+    radius = max(2, height // 2)
+    centre = (top + radius, min(max(anchor, radius - 1), SLOTS - 1 - radius))
+    for rr in range(top, top + 2 * radius + 1):
+        for c in range(SLOTS - (rr & 1)):
+            d = hexdist((rr, c), centre)
+            if d <= radius and (rr > top or abs(c - anchor) <= 1):
+                b.put(rr, c, palette[(d + (c // 3)) % len(palette)])
+    # The top row is only the cells under the neck; fill the row below it out to the pod's edge.
+    b.put(top, anchor, palette[0])
+
+
+def stripe_section(b, rng, palette, top, height, anchor):
+    """Full width diagonal stripes two cells wide."""
+    shift = rng.randrange(6)
+    for rr in range(top, top + height):
+        for c in range(SLOTS - (rr & 1)):
+            b.put(rr, c, palette[((c + (rr + shift) // 2) // 2) % len(palette)])
+
+
+def zigzag_section(b, rng, palette, top, height, anchor):
+    """A band five cells wide that swings left and right under a full first row."""
+    swing = [0, 1, 2, 3, 4, 5, 5, 4, 3, 2, 1, 0]
+    for c in range(SLOTS - (top & 1)):
+        b.put(top, c, palette[c // 4 % len(palette)])
+    for rr in range(top + 1, top + height):
+        left = swing[(rr - top) % len(swing)]
+        for c in range(left, min(left + 5, SLOTS - (rr & 1))):
+            b.put(rr, c, palette[(rr // 2 + c // 3) % len(palette)])
+
+
+def pyramid_section(b, rng, palette, top, height, anchor):
+    """An upside-down pyramid: full at the top, one cell narrower each row."""
+    for i, rr in enumerate(range(top, top + height)):
+        width = SLOTS - (rr & 1)
+        lo, hi = i // 2, width - 1 - i // 2
+        if lo > hi:
+            break
+        for c in range(lo, hi + 1):
+            b.put(rr, c, palette[((rr // 2) + (c // 3)) % len(palette)])
+
+
+def wall_section(b, rng, palette, top, height, anchor):
+    """Rows of colour behind a wall of rock with two gaps."""
+    gaps = {rng.randrange(1, 4), rng.randrange(6, 9)}
+    for rr in range(top, top + height):
+        for c in range(SLOTS - (rr & 1)):
+            if rr == top + 1 and c not in gaps:
+                b.put(rr, c, "#")
+            else:
+                b.put(rr, c, palette[((rr + c) // 3) % len(palette)])
+
+
+def diamond_section(b, rng, palette, top, height, anchor):
+    """Two diamonds side by side under a full first row."""
+    for c in range(SLOTS - (top & 1)):
+        b.put(top, c, palette[(c // 2) % len(palette)])
+    radius = max(2, (height - 1) // 2)
+    for cc in (2, 8):
+        centre = (top + 1 + radius, cc)
+        for rr in range(top + 1, top + height):
+            for c in range(SLOTS - (rr & 1)):
+                d = hexdist((rr, c), centre)
+                if d <= radius:
+                    b.put(rr, c, palette[(d + cc) % len(palette)])
+
+
+# A heart drawn cell by cell (o outline, i inside), starting on an even row.
+HEART = """
+.   .   o   o   .   .   .   o   o   .   .
+  .   o   i   o   .   o   i   o   .   .
+.   o   i   i   o   o   i   i   o   .   .
+  o   i   i   i   i   i   i   i   o   .
+.   o   i   i   i   i   i   i   o   .   .
+  .   o   i   i   i   i   i   o   .   .
+.   .   o   i   i   i   i   o   .   .   .
+  .   .   o   i   i   i   o   .   .   .
+.   .   .   o   i   i   o   .   .   .   .
+  .   .   .   o   o   o   .   .   .   .
+"""
+
+
+def heart_section(b, rng, palette, top, height, anchor):
+    """A heart on a full first row: break the outline to reach the sweet inside."""
+    outline, inside = palette[0], palette[1 % len(palette)]
+    for c in range(SLOTS):
+        b.put(top, c, palette[(c // 4 + 2) % len(palette)])
+    for i, line in enumerate(HEART.strip("\n").split("\n")):
+        rr = top + 1 + i
+        for c, tok in enumerate(line.split()):
+            if tok != ".":
+                # Row top + 1 is odd: the drawing starts on an even row, so it moves down by one.
+                b.put(rr + 1, c, outline if tok == "o" else inside)
+    # The row between the full row and the heart holds it up.
+    for c in range(2, 9):
+        b.put(top + 1, c, palette[(c + 1) % len(palette)])
+
+
+SHAPES = [pod_section, stripe_section, zigzag_section, pyramid_section, wall_section, diamond_section,
+          heart_section]
+
+
+def sprinkle(b, rng, token, count, rows=None, need=None):
+    """Turns `count` colour cells into `token`, chosen at random among cells that pass `need`."""
+    cells = [p for p, t in b.cells.items() if t in COLOURS and (rows is None or p[0] in rows)
+             and (need is None or need(p))]
+    rng.shuffle(cells)
+    placed = 0
+    for p in sorted(cells[: count * 3], key=lambda q: rng.random()):
+        if placed == count:
+            break
+        if token == "C" and p[0] == 0:
+            continue
+        b.put(*p, token)
+        placed += 1
+    return placed
+
+
+def place_gem(b, rng, colour, rows):
+    """Places one gem whose main cell and six neighbours are all colour cells inside `rows`."""
+    spots = [p for p, t in b.cells.items() if p[0] in rows and p[0] > 0 and t in COLOURS
+             and len(around(*p)) == 6 and all(b.get(*n) in COLOURS for n in around(*p))]
+    rng.shuffle(spots)
+    for p in spots:
+        if all(b.get(*n) in COLOURS for n in around(*p)) and b.get(*p) in COLOURS:
+            b.put(*p, f"G{colour}")
+            for n in around(*p):
+                b.put(*n, "+")
+            b.clouds -= {p, *around(*p)}
+            b.stars -= {p, *around(*p)}
+            return True
+    return False
+
+
+def hang_kittens(b, rng, count):
+    """Hangs kittens under the lowest cells of a few columns, each held by one or two bubbles."""
+    bottom = {}
+    for (r, c), t in b.cells.items():
+        if t in COLOURS and (c not in bottom or r > bottom[c]):
+            bottom[c] = r
+    placed = 0
+    cols = sorted(bottom, key=lambda c: rng.random())
+    for c in cols:
+        r = bottom[c]
+        below = [n for n in around(r, c) if n[0] == r + 1 and n not in b.cells]
+        if below and placed < count:
+            b.put(*below[0], "C")
+            placed += 1
+    return placed
+
+
+def generated(number, rng):
+    """Levels 11 to 30: five colours, then six from level 19; taller boards and tighter shots."""
+    tier = number - 11  # 0 .. 19
+    n_colours = 5 if tier < 8 else 6
+    palette = rng.sample(list(COLOUR_LETTERS), n_colours)
+    n_sections = 2 + tier // 3  # 2 .. 8
+    sections = []
+    for i in range(n_sections):
+        shape = SHAPES[(number + i * 3) % len(SHAPES)]
+        sections.append((shape, rng.randrange(6, 9)))
+    neck_cols = [rng.choice([2, 4, 6, 8]) for _ in range(3)]
+    b = tall_tower(rng, palette, sections, neck_cols)
+    rows = b.rows()
+    goal_type = [0, 1, 2][number % 3]
+    # Specials rise with the level: lightning and air first, then rocks, black holes and clouds.
+    sprinkle(b, rng, "L", 1 + tier // 6, need=lambda p: p[0] > 2)
+    sprinkle(b, rng, "A", 2 + tier // 5, need=lambda p: p[0] > 2)
+    if tier >= 3:
+        sprinkle(b, rng, "@", 1 + tier // 7, need=lambda p: p[0] > 3)
+    if tier >= 5:
+        for p in rng.sample([p for p, t in b.cells.items() if t in COLOURS], 3 + tier // 2):
+            b.clouds.add(p)
+    if goal_type == 0:
+        lower = [p for p, t in b.cells.items() if t in COLOURS and p[0] >= rows // 3]
+        b.stars.update(rng.sample(lower, min(len(lower), 3 + tier // 4)))
+    elif goal_type == 1:
+        hang_kittens(b, rng, 3 + tier // 6)
+    else:
+        gem_colours = [COLOUR_NUMBER[COLOURS[ch]] for ch in palette]
+        for i in range(1 + tier // 6):
+            band = range(rows // 4 + i * rows // 6, rows - 2)
+            place_gem(b, rng, gem_colours[i % len(gem_colours)], band)
+        if not any(t.startswith("G") for t in b.cells.values()):
+            place_gem(b, rng, gem_colours[0], range(2, rows - 1))
+    b.clouds = {p for p in b.clouds if b.get(*p) in COLOURS}
+    # About six shots per section plus a margin that shrinks from 14 to 4.
+    shots = 8 + 6 * n_sections + max(4, 14 - tier // 2)
+    names = {pod_section: "Hanging Pods", stripe_section: "Stripe Tower", zigzag_section: "Zig-Zag Way",
+             pyramid_section: "Pyramid Stack", wall_section: "Rock Walls", diamond_section: "Twin Diamonds",
+             heart_section: "Hanging Hearts"}
+    return Level(number, names[sections[0][0]], b, goal_type, shots)
+
+
+def tall_hand(number):
+    """Levels 9 and 10: tall boards built from the same pieces with hand-picked choices."""
+    rng = random.Random(number * 7919)
+    if number == 9:
+        palette = ["r", "y", "b", "g", "p"]
+        sections = [(pyramid_section, 8), (wall_section, 7), (zigzag_section, 8), (heart_section, 8)]
+        b = tall_tower(rng, palette, sections, [3, 6, 2, 7])
+        sprinkle(b, rng, "L", 2, need=lambda p: p[0] > 4)
+        sprinkle(b, rng, "A", 3, need=lambda p: p[0] > 4)
+        lower = sorted(p for p, t in b.cells.items() if t in COLOURS and p[0] >= 12)
+        b.stars.update(rng.sample(lower, 5))
+        return Level(9, "Tower of Drops", b, 0, 42)
+    palette = ["r", "y", "b", "g", "p", "o"]
+    sections = [(diamond_section, 8), (stripe_section, 7), (pod_section, 8), (heart_section, 8),
+                (wall_section, 6)]
+    b = tall_tower(rng, palette, sections, [4, 7, 2, 5, 6])
+    rows = b.rows()
+    place_gem(b, rng, 3, range(8, 20))
+    place_gem(b, rng, 6, range(24, rows - 2))
+    sprinkle(b, rng, "@", 2, need=lambda p: p[0] > 4)
+    sprinkle(b, rng, "A", 3, need=lambda p: p[0] > 4)
+    for p in rng.sample([p for p, t in b.cells.items() if t in COLOURS], 6):
+        b.clouds.add(p)
+    return Level(10, "Gem Tower", b, 2, 46)
+
+
+def all_levels():
+    levels = []
+    for n in range(1, 9):
+        name, goal, shots, text = HAND[n]
+        levels.append(Level(n, name, Board.parse(text), goal, shots))
+    levels.append(tall_hand(9))
+    levels.append(tall_hand(10))
+    for n in range(11, 31):
+        levels.append(generated(n, random.Random(n * 104729)))
+    return levels
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    ap.add_argument("--show", action="append", default=[], help="draw level N (or 'all')")
+    ap.add_argument("--check", action="store_true", help="check only; write nothing")
+    ap.add_argument("--out", default=LEVEL_DIR, help="folder for the level files")
+    args = ap.parse_args()
+    levels = all_levels()
+    bad = False
+    for lv in levels:
+        try:
+            lv.check()
+        except DesignError as e:
+            print(f"Level_{lv.number}: {e}", file=sys.stderr)
+            bad = True
+    if bad:
+        return 1
+    kinds = set()
+    for lv in levels:
+        kinds |= {kind_of(t) for t in lv.board.cells.values()}
+        print(lv.summary())
+        if "all" in args.show or str(lv.number) in args.show:
+            print(lv.board.draw() + "\n")
+    missing = set(SPECIALS.values()) | {GEM_KEY} | set(COLOURS.values())
+    if missing - kinds:
+        print(f"warning: no level uses {sorted(missing - kinds)}", file=sys.stderr)
+    if not args.check:
+        os.makedirs(args.out, exist_ok=True)
+        for lv in levels:
+            with open(os.path.join(args.out, f"Level_{lv.number}.json"), "w", encoding="utf-8") as f:
+                f.write(lv.to_json())
+        print(f"wrote {len(levels)} levels to {args.out}")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
