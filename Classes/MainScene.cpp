@@ -1,6 +1,11 @@
 #include "MainScene.h"
 
+#include "BubbleData.h"
+#include "DownData.h"
+#include "NameFormat.h"
 #include "SoundControl.h"
+#include "UpData.h"
+#include "armature/ArmatureDataManager.h"
 
 eng::Scene* MainScene::scene(int kind) {
     eng::Scene* s = eng::Scene::create();
@@ -55,7 +60,58 @@ void MainScene::loadJson(float) {
     doLoadJson();
 }
 
+namespace {
+
+// The animation files every screen may need, registered after the tables' own.
+const char* const kFixedAnimationFiles[] = {
+    "MaoQiu/maoqiu_hong/maoqiu_hong.ExportJson",
+    "MaoQiu/maoqiu_huang/maoqiu_huang.ExportJson",
+    "MaoQiu/maoqiu_lan/maoqiu_lan.ExportJson",
+    "Skill/fireball/fireball.ExportJson",
+    "Skill/zhadan/zhadan.ExportJson",
+    "Skill/caiqiu/caiqiu.ExportJson",
+    "Skill/tube/tube.ExportJson",
+    "Skill/shandianEnd/shandianEnd.ExportJson",
+    "Skill/glowEnd/glowEnd.ExportJson",
+    "lightball/lightball.ExportJson",
+    "coin/coin.ExportJson",
+};
+
+// Registers one table row's animation file: as written when it has no numbered variants, else
+// once per variant n = 1..count with the path formatted by (n, n).
+void registerRowAnimations(const std::string& file, int variantCount) {
+    eng::ArmatureDataManager* manager = eng::ArmatureDataManager::getInstance();
+    if (variantCount < 1) {
+        manager->addArmatureFileInfo(file);
+        return;
+    }
+    for (int n = 1; n <= variantCount; ++n) {
+        std::string path;
+        if (formatIntPattern(file, {n, n}, path)) {
+            manager->addArmatureFileInfo(path);
+        } else {
+            eng::logWarningOnce("pattern:" + file,
+                                "animation file pattern '%s' is not a pattern of two numbers", file.c_str());
+            return;
+        }
+    }
+}
+
+} // namespace
+
 void MainScene::doLoadJson() {
+    BubbleData* bubbles = BubbleData::SharedBubbleDate();
+    DownData* down = DownData::SharedDownDate();
+    UpData* up = UpData::SharedUpDate();
+    bubbles->initData();
+    down->initData();
+    up->initData();
+    for (const BUBBLE_DATA& row : bubbles->GetBubbleDate())
+        registerRowAnimations(row.armatureFile, row.variantCount);
+    for (const auto& row : down->GetDownDate()) registerRowAnimations(row.armatureFile, row.variantCount);
+    for (const auto& row : up->GetUpDate()) registerRowAnimations(row.armatureFile, row.variantCount);
+    for (const char* file : kFixedAnimationFiles)
+        eng::ArmatureDataManager::getInstance()->addArmatureFileInfo(file);
     SoundControl::sharedSoundControl()->playBackgroundMusic("bgm", true);
     loaded_ = true;
 }
