@@ -1,5 +1,7 @@
 #include "widget/Button.h"
 
+#include <algorithm>
+
 #include "action/ActionInterval.h"
 #include "render/Texture.h"
 #include "scene/Label.h"
@@ -140,9 +142,10 @@ float Button::getPictureScale() const {
 }
 
 PictureNode* Button::getShownPicture() const {
-    for (PictureNode* picture : {normal_, pressed_, disabled_})
-        if (picture && picture->isVisible()) return picture;
-    return nullptr;
+    const std::initializer_list<PictureNode*> pictures = {normal_, pressed_, disabled_};
+    auto shown =
+        std::find_if(pictures.begin(), pictures.end(), [](PictureNode* p) { return p && p->isVisible(); });
+    return shown == pictures.end() ? nullptr : *shown;
 }
 
 void Button::onSizeChanged() {

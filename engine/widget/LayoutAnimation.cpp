@@ -252,7 +252,7 @@ void ActionManagerEx::bindLayout(const std::string& layoutFile, Widget* root,
     bindings_[keyFor(layoutFile)] = std::move(binding);
 }
 
-void ActionManagerEx::forgetRoot(Widget* root) {
+void ActionManagerEx::forgetRoot(const Widget* root) {
     if (!root) return;
     for (LayoutAnimation* animation : liveAnimations())
         if (animation->root_ == root) animation->root_ = nullptr;

@@ -115,7 +115,7 @@ public:
                     const std::vector<std::shared_ptr<const LayoutAnimationData>>& animations);
     /// Forgets a root widget that is going away, in every binding and every animation (widgets call this
     /// as they are deleted; safe with or without a manager).
-    static void forgetRoot(Widget* root);
+    static void forgetRoot(const Widget* root);
     /// Stops every animation and forgets every binding.
     void releaseActions();
 

@@ -29,6 +29,9 @@ namespace {
 // able to run the stack out.
 constexpr int kMaxDepth = 64;
 constexpr int kFormatVersion = 1;
+// Bounds that keep a typo from asking for an absurd texture (a font size renders a picture of that size).
+constexpr float kMaxFontSize = 500.f;
+constexpr int kMaxGlyph = 4096;
 
 } // namespace
 
@@ -101,11 +104,10 @@ struct LayoutWidgetSpec {
 
     std::vector<LayoutWidgetSpec> children;
 };
-using WidgetSpec = LayoutWidgetSpec;
 
 /// A parsed layout file: its widget tree and its animations.
 struct LayoutFileData {
-    WidgetSpec root;
+    LayoutWidgetSpec root;
     std::vector<std::shared_ptr<const LayoutAnimationData>> animations;
     // Pictures the file names that do not exist, warned about once when the file was parsed.
     std::set<std::string> missingPictures;
@@ -256,7 +258,7 @@ private:
     }
 
     // "scale9": true (middle-third slices), false, or [x, y, width, height] of the centre slice.
-    bool readScale9(const Value& o, WidgetSpec& s, const std::string& who) {
+    bool readScale9(const Value& o, LayoutWidgetSpec& s, const std::string& who) {
         if (!o.HasMember("scale9")) return true;
         const Value& v = o["scale9"];
         if (v.IsBool()) {
@@ -271,7 +273,7 @@ private:
         return true;
     }
 
-    bool readPicture(const Value& o, const char* key, WidgetSpec& s, const std::string& who) {
+    bool readPicture(const Value& o, const char* key, LayoutWidgetSpec& s, const std::string& who) {
         std::string file;
         if (!readString(o, key, file, who)) return false;
         if (file.empty()) return true;
@@ -281,13 +283,13 @@ private:
         return true;
     }
 
-    bool readPercent(const Value& o, WidgetSpec& s, const std::string& who) {
+    bool readPercent(const Value& o, LayoutWidgetSpec& s, const std::string& who) {
         if (!readInt(o, "percent", s.percent, who)) return false;
         s.percent = std::clamp(s.percent, 0, 100);
         return true;
     }
 
-    bool readAlign(const Value& o, WidgetSpec& s, const std::string& who) {
+    bool readAlign(const Value& o, LayoutWidgetSpec& s, const std::string& who) {
         std::string align;
         if (!readString(o, "align", align, who)) return false;
         if (align.empty() || align == "center") {
@@ -304,7 +306,7 @@ private:
 
     // ----- widgets -----
 
-    bool parseKindFields(const Value& o, WidgetSpec& s, const std::string& who) {
+    bool parseKindFields(const Value& o, LayoutWidgetSpec& s, const std::string& who) {
         switch (s.kind) {
         case Kind::Panel: {
             if (readObject(o, "background", who)) {
@@ -335,8 +337,13 @@ private:
             if (readObject(o, "title", who)) {
                 const Value& t = o["title"];
                 s.hasTitle = true;
-                return readString(t, "text", s.titleText, who) && readString(t, "font", s.titleFont, who) &&
-                       readFloat(t, "size", s.titleSize, who) && readColor(t, "color", s.titleColor, who);
+                if (!readString(t, "text", s.titleText, who) || !readString(t, "font", s.titleFont, who) ||
+                    !readFloat(t, "size", s.titleSize, who) || !readColor(t, "color", s.titleColor, who))
+                    return false;
+                if (!(s.titleSize > 0.f && s.titleSize <= kMaxFontSize))
+                    return fail(who + ": title \"size\" must be above 0 and at most " +
+                                std::to_string(int(kMaxFontSize)));
+                return true;
             }
             return error.empty();
         case Kind::Text: {
@@ -345,7 +352,9 @@ private:
                 !readFloat(o, "fontSize", s.fontSize, who) || !readAlign(o, s, who) ||
                 !readSize(o, "area", area, who))
                 return false;
-            if (s.fontSize <= 0.f) return fail(who + ": \"fontSize\" must be above 0");
+            if (!(s.fontSize > 0.f && s.fontSize <= kMaxFontSize))
+                return fail(who + ": \"fontSize\" must be above 0 and at most " +
+                            std::to_string(int(kMaxFontSize)));
             if (area) s.area = *area;
             return true;
         }
@@ -355,8 +364,9 @@ private:
                 return false;
             float glyph[2] = {0.f, 0.f};
             if (!o.HasMember("glyph") || !readNumbers(o, "glyph", glyph, 2, who) || glyph[0] < 1.f ||
-                glyph[1] < 1.f)
-                return fail(who + ": \"glyph\" must be an array of two sizes of at least 1");
+                glyph[1] < 1.f || glyph[0] > kMaxGlyph || glyph[1] > kMaxGlyph)
+                return fail(who + ": \"glyph\" must be an array of two sizes from 1 to " +
+                            std::to_string(kMaxGlyph));
             s.glyphWidth = int(glyph[0]);
             s.glyphHeight = int(glyph[1]);
             if (s.startChar.size() != 1) return fail(who + ": \"startChar\" must be one character");
@@ -389,7 +399,8 @@ private:
     }
 
     // Parses one widget object into `s`. An unknown kind sets `skipped` (the caller leaves it out).
-    bool parseWidget(const Value& o, const std::string& where, int depth, WidgetSpec& s, bool& skipped) {
+    bool parseWidget(const Value& o, const std::string& where, int depth, LayoutWidgetSpec& s,
+                     bool& skipped) {
         skipped = false;
         if (depth > kMaxDepth) return fail("widgets are nested deeper than " + std::to_string(kMaxDepth));
         if (!o.IsObject()) return fail("the widget at " + where + " is not an object");
@@ -427,7 +438,7 @@ private:
         const Value& children = o["children"];
         if (!children.IsArray()) return fail(who + ": \"children\" must be an array");
         for (rapidjson::SizeType i = 0; i < children.Size(); ++i) {
-            WidgetSpec child;
+            LayoutWidgetSpec child;
             bool childSkipped = false;
             if (!parseWidget(children[i], where + "/" + std::to_string(i), depth + 1, child, childSkipped))
                 return false;
@@ -436,9 +447,9 @@ private:
         return true;
     }
 
-    void collectNames(const WidgetSpec& s) {
+    void collectNames(const LayoutWidgetSpec& s) {
         if (!s.name.empty()) names_.insert(s.name);
-        for (const WidgetSpec& child : s.children) collectNames(child);
+        for (const LayoutWidgetSpec& child : s.children) collectNames(child);
     }
 
     // ----- animations -----
@@ -528,12 +539,12 @@ private:
 
 // ----- building -----
 
-std::string pictureOf(const WidgetSpec& s, const char* role) {
+std::string pictureOf(const LayoutWidgetSpec& s, const char* role) {
     auto it = s.pictures.find(role);
     return it == s.pictures.end() ? std::string() : it->second;
 }
 
-Widget* makeWidget(const WidgetSpec& s) {
+Widget* makeWidget(const LayoutWidgetSpec& s) {
     // The file's size goes first: a picture that loads replaces it (unless nine-sliced), a missing one
     // leaves the designer's size for the placeholder.
     const Size fileSize = s.size.value_or(Size());
@@ -618,7 +629,7 @@ Widget* makeWidget(const WidgetSpec& s) {
     return nullptr;
 }
 
-Widget* buildTree(const WidgetSpec& s) {
+Widget* buildTree(const LayoutWidgetSpec& s) {
     Widget* widget = makeWidget(s);
     if (!widget) return nullptr;
     widget->setName(s.name);
@@ -633,7 +644,7 @@ Widget* buildTree(const WidgetSpec& s) {
     widget->setOpacity(s.opacity);
     widget->setColor(s.color);
     widget->setLocalZOrder(s.z);
-    for (const WidgetSpec& childSpec : s.children)
+    for (const LayoutWidgetSpec& childSpec : s.children)
         if (Widget* child = buildTree(childSpec)) widget->addChild(child, childSpec.z);
     return widget;
 }
@@ -643,7 +654,7 @@ std::shared_ptr<const LayoutFileData> loadFile(const std::string& path) {
         logWarning("layout \"%s\" not loaded: %s", path.c_str(), reason.c_str());
         return nullptr;
     };
-    FileUtils& files = FileUtils::getInstance();
+    const FileUtils& files = FileUtils::getInstance();
     if (!FileUtils::isSafeRelativePath(path)) return fail("the name is not a safe relative path");
     if (!files.isFileExist(path)) return fail("file not found");
     bool ok = false;

@@ -86,11 +86,17 @@ TEST_F(WidgetTest, BadLayoutFilesGiveNullAndOneWarningNamingTheFileAndReason) {
         const char* reason;
     };
     const Case cases[] = {
-        {"UI/bad/absent.json", "not found"},         {"UI/bad/truncated.json", "not JSON"},
-        {"UI/bad/array_top.json", "not an object"},  {"UI/bad/no_root.json", "\"root\""},
-        {"UI/bad/future_version.json", "version 2"}, {"UI/bad/bad_position.json", "\"position\""},
-        {"UI/bad/unknown_root_kind.json", "kind"},   {"UI/bad/duplicate_animation.json", "\"Add\""},
-        {"UI/bad/too_deep.json", "deeper"},          {"../outside.json", "safe"},
+        {"UI/bad/absent.json", "not found"},
+        {"UI/bad/truncated.json", "not JSON"},
+        {"UI/bad/array_top.json", "not an object"},
+        {"UI/bad/no_root.json", "\"root\""},
+        {"UI/bad/future_version.json", "version 2"},
+        {"UI/bad/bad_position.json", "\"position\""},
+        {"UI/bad/unknown_root_kind.json", "kind"},
+        {"UI/bad/duplicate_animation.json", "\"Add\""},
+        {"UI/bad/too_deep.json", "deeper"},
+        {"UI/bad/huge_glyph.json", "\"glyph\""},
+        {"../outside.json", "safe"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
