@@ -1,5 +1,14 @@
 #include "AppDelegate.h"
 
+#include <box2d/box2d.h>
+
+#include "BoardConstants.h"
+#include "Bubble.h"
+#include "GameLayer.h"
+#include "GameScene.h"
+#include "LevelData.h"
+#include "MapLayer.h"
+
 #include "BubbleData.h"
 #include "DownData.h"
 #include "Engine.h"
@@ -20,6 +29,87 @@ namespace {
 constexpr int kPolicyFixedHeight = 3;
 constexpr int kPolicyFixedWidth = 4;
 
+// The play scene's board, or null when the running scene is not the play scene.
+MapLayer* runningBoard() {
+    eng::Scene* scene = eng::Director::getInstance()->getRunningScene();
+    auto* play = scene ? dynamic_cast<GameScene*>(scene->getChildByTag(board::kTagPlayScene)) : nullptr;
+    return play && play->getGameLayer() ? play->getGameLayer()->getMapLayer() : nullptr;
+}
+
+// The board in the dump: fixed bubbles, scroll, lowest row, flags and the world's bodies.
+void writeBoard(rapidjson::PrettyWriter<rapidjson::StringBuffer>& w, MapLayer* board) {
+    GameLayer* layer = board->getGameLayer();
+    w.Key("level");
+    w.Int(board->getLevel());
+    if (layer) {
+        w.Key("score");
+        w.Int(layer->getScore());
+        w.Key("ball_number");
+        w.Int(layer->getLaveBubbleNum());
+    }
+    w.Key("bubbles");
+    w.StartArray();
+    for (int row = 0; row < board::kRows; ++row) {
+        for (int col = 0; col < board::kCols; ++col) {
+            const Bubble* bubble = board->getBubble(row, col);
+            if (!bubble) continue;
+            w.StartObject();
+            w.Key("row");
+            w.Int(row);
+            w.Key("col");
+            w.Int(col);
+            w.Key("key");
+            w.String(bubble->getBubbleData().key.c_str());
+            w.EndObject();
+        }
+    }
+    w.EndArray();
+    const MoveLayer* scroller = board->getMoveLayer();
+    w.Key("scroll_offset");
+    w.Double(board->getScrollOffset());
+    w.Key("lowest_row");
+    w.Int(scroller ? scroller->getLowestRow() : 0);
+    w.Key("flags");
+    w.StartObject();
+    w.Key("board_ready");
+    w.Bool(board->getIsBoardReady());
+    w.Key("completed");
+    w.Bool(board->getIsCompleted());
+    w.Key("shot_in_flight");
+    w.Bool(board->getIsShotInFlight());
+    w.Key("ready_lock");
+    w.Bool(board->getIsReadyLock());
+    w.Key("reload_moving");
+    w.Bool(board->getIsReloadMoving());
+    w.Key("reload_pending");
+    w.Bool(board->getIsReloadPending());
+    w.Key("swapping");
+    w.Bool(board->getIsSwapping());
+    w.Key("opening_done");
+    w.Bool(scroller && scroller->getIsOpeningDone());
+    w.Key("scrolling");
+    w.Bool(scroller && scroller->getIsScrolling());
+    w.EndObject();
+    w.Key("ready_kind");
+    w.String(board->getReadyBubble() ? board->getReadyBubble()->getBubbleData().key.c_str() : "");
+    w.Key("next_kind");
+    w.String(board->getNextBubble() ? board->getNextBubble()->getBubbleData().key.c_str() : "");
+    w.Key("bodies");
+    w.Int(board->getBodyCount());
+}
+
+// True while a pop waits or runs, or a bubble falls.
+bool boardBusy(MapLayer* board) {
+    if (!board->getIsBoardReady() || board->getIsShotInFlight() || board->IsMoving()) return true;
+    if (board->getMoveLayer() && board->getMoveLayer()->getIsScrolling()) return true;
+    for (eng::Node* child : board->getBubbleLayer()->getChildren()) {
+        if (child->getTag() == board::kTagPopping) return true;
+        auto* bubble = dynamic_cast<Bubble*>(child);
+        if (bubble && (bubble->getIsWaitRemove() || bubble->getIsfall())) return true;
+    }
+    return false;
+}
+
 // The analytics library's per-frame hook lives for the whole process.
 umeng::MobClickCppDelegate* gAnalyticsHook = nullptr;
 
@@ -29,6 +119,8 @@ AppDelegate::AppDelegate() = default;
 
 AppDelegate::~AppDelegate() {
     // Singletons end in this order; each is created again on first use if anything still asks.
+    LevelData::destroyInstance();
+    eng::ShapeLoader::destroyInstance();
     UpData::destroyInstance();
     SoundControl::destroyInstance();
     UserData::destroyInstance();
@@ -114,6 +206,8 @@ void AppDelegate::writeState(rapidjson::PrettyWriter<rapidjson::StringBuffer>& w
         w.Null();
     } else if (scene->getChildByTag(MainScene::kLayerTag)) {
         w.String("menu");
+    } else if (runningBoard()) {
+        w.String("play");
     } else {
         w.String("other");
     }
@@ -137,6 +231,12 @@ void AppDelegate::writeState(rapidjson::PrettyWriter<rapidjson::StringBuffer>& w
     w.Double(global->getVisibleWidth());
     w.Key("fixed_height_mode");
     w.Bool(global->getFixedHeightMode());
+    if (MapLayer* board = runningBoard()) {
+        w.Key("board");
+        w.StartObject();
+        writeBoard(w, board);
+        w.EndObject();
+    }
 }
 
 bool AppDelegate::isIdle() {
@@ -146,5 +246,6 @@ bool AppDelegate::isIdle() {
     if (!scene) return true;
     if (auto* menu = dynamic_cast<MainScene*>(scene->getChildByTag(MainScene::kLayerTag)))
         return menu->isLoaded();
+    if (MapLayer* board = runningBoard()) return !boardBusy(board);
     return true;
 }

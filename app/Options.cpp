@@ -48,6 +48,7 @@ std::string usageText() {
            "  --seed N             seed the random draws (same seed, same game)\n"
            "  --verbose            show debug lines in the log\n"
            "  --headless           run without a window or sound device, frame by frame\n"
+           "  --level N            start straight in the play scene of level N\n"
            "  --frames N           run N frames, then quit (headless default: 60)\n"
            "  --script FILE        play a script of touches and waits (headless)\n"
            "  --screenshot FILE    write the last frame as a PNG\n"
@@ -89,6 +90,13 @@ bool parseOptions(int argc, const char* const* argv, Options& o, std::string& er
             if (!v) return false;
             if (!parseLong(v, 0, LONG_MAX, o.frames)) {
                 error = std::string("--frames wants a whole number of frames, not '") + v + "'";
+                return false;
+            }
+        } else if (arg == "--level") {
+            const char* v = needValue("--level");
+            if (!v) return false;
+            if (!parseLong(v, 1, INT_MAX, o.level)) {
+                error = std::string("--level wants a level number from 1, not '") + v + "'";
                 return false;
             }
         } else if (arg == "--seed") {

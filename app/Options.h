@@ -17,6 +17,8 @@ struct Options {
     std::string resources;
     std::string dataDir;
     std::string hostFile;
+    /// Level to start straight in the play scene (0: start at the main menu).
+    long level = 0;
     bool seedGiven = false;
     long seed = 0;
     /// Frame size in pixels (0: headless 720 x 1280, window fitted to the display).

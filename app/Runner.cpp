@@ -14,8 +14,10 @@
 #include "AppDelegate.h"
 #include "DesktopHost.h"
 #include "Engine.h"
+#include "GameScene.h"
 #include "Host.h"
 #include "MobClickCpp.h"
+#include "UserData.h"
 #include "app/Application.h"
 
 namespace app {
@@ -38,6 +40,23 @@ bool readFile(const std::string& path, std::string& out) {
     ss << in.rdbuf();
     out = ss.str();
     return true;
+}
+
+// Frames the menu scene may take to preload before a --level start gives up waiting.
+constexpr long kPreloadFrameLimit = 600;
+
+// Goes straight into the play scene of `level`, as the loading interstitial would: once the menu
+// scene has preloaded the tables and animations, the play scene replaces it.
+void startLevelDirectly(long level) {
+    long n = 0;
+    while (n < kPreloadFrameLimit && !AppDelegate::isIdle() && !eng::isQuitRequested()) {
+        stepFrame();
+        ++n;
+    }
+    UserData::sharedUserData()->curLevel = int(level);
+    eng::Director::getInstance()->replaceScene(GameScene::scene());
+    // The switch happens at the next frame boundary.
+    stepFrame();
 }
 
 } // namespace
@@ -230,6 +249,7 @@ int runProgram(int argc, const char* const* argv) {
         if (!game.applicationDidFinishLaunching()) {
             status = 1;
         } else if (options.headless) {
+            if (options.level > 0) startLevelDirectly(options.level);
             long frames = options.frames >= 0 ? options.frames : (script.empty() ? 60 : 0);
             for (long i = 0; i < frames && !eng::isQuitRequested(); ++i) stepFrame();
             if (!script.empty()) status = playScript(script);
@@ -237,6 +257,7 @@ int runProgram(int argc, const char* const* argv) {
                 status = 1;
             if (status == 0 && !options.dump.empty() && !writeDump(options.dump)) status = 1;
         } else {
+            if (options.level > 0) startLevelDirectly(options.level);
             eng::WindowLoopOptions loop;
             loop.maxFrames = options.frames;
             loop.screenshot = options.screenshot;

@@ -1,0 +1,117 @@
+#include "GameScene.h"
+
+#include <cstdio>
+
+#include <box2d/box2d.h>
+
+#include "BoardConstants.h"
+#include "GameLayer.h"
+#include "GlobalData.h"
+#include "MapLayer.h"
+#include "MobClickCpp.h"
+#include "OpJni.h"
+#include "SoundControl.h"
+#include "UserData.h"
+
+namespace {
+
+const char* const kBackgroundFile = "UI/UI/bg/bg_game.jpg";
+constexpr uint8_t kMarginOpacity = 60;
+
+} // namespace
+
+eng::Scene* GameScene::scene() {
+    char level[64] = {0};
+    std::snprintf(level, sizeof level, "%d", UserData::sharedUserData()->curLevel);
+    umeng::MobClickCpp::startLevel(level);
+    eng::Scene* s = eng::Scene::create();
+    if (GameScene* layer = GameScene::create()) s->addChild(layer);
+    return s;
+}
+
+GameScene::GameScene() {
+    UserData::sharedUserData()->setIsYingdaoEnd(false);
+}
+
+GameScene::~GameScene() {
+    // The board and its bubbles may outlive this layer by a frame; they must not reach the world then.
+    if (gameLayer_ && gameLayer_->getMapLayer()) gameLayer_->getMapLayer()->detachWorld();
+}
+
+GameScene* GameScene::create() {
+    auto* layer = new GameScene;
+    if (!layer->init()) {
+        delete layer;
+        return nullptr;
+    }
+    layer->autorelease();
+    return layer;
+}
+
+bool GameScene::init() {
+    if (!eng::Layer::init()) return false;
+    UserData* user = UserData::sharedUserData();
+    OpJni::onEvent("into_level", "level_id", user->curLevel);
+    adsShown_ = !user->getIsAdFree();
+
+    initWord();
+
+    const eng::Size visible = eng::Director::getInstance()->getVisibleSize();
+    eng::Sprite* background = eng::Sprite::create(kBackgroundFile);
+    background->setPosition(visible.width / 2.f, visible.height / 2.f);
+    const eng::Size texture = background->getContentSize();
+    if (texture.width > 0.f && texture.height > 0.f)
+        background->setScale(visible.width / texture.width, visible.height / texture.height);
+
+    GlobalData* global = GlobalData::sharedGlobalData();
+    if (global->getFixedHeightMode()) {
+        const float margin = visible.width / 2.f - global->getVisibleWidth() / 2.f;
+        eng::LayerColor* left =
+            eng::LayerColor::create(eng::Color4B(0, 0, 0, kMarginOpacity), margin, visible.height);
+        eng::LayerColor* right =
+            eng::LayerColor::create(eng::Color4B(0, 0, 0, kMarginOpacity), margin, visible.height);
+        left->setPosition(0.f, 0.f);
+        right->setPosition(visible.width - margin, 0.f);
+        addChild(left, 1);
+        addChild(right, 1);
+    }
+    addChild(background, 0);
+
+    gameLayer_ = GameLayer::create(user->curLevel, this, world_.get());
+    if (gameLayer_) addChild(gameLayer_);
+
+    scheduleUpdate();
+    setTouchEnabled(true);
+    setKeypadEnabled(true);
+    setTouchPriority(0);
+    setTag(board::kTagPlayScene);
+    return true;
+}
+
+void GameScene::initWord() {
+    world_ = std::make_unique<b2World>(b2Vec2(0.f, board::kGravityY));
+    world_->SetAllowSleeping(true);
+    world_->SetContinuousPhysics(true);
+}
+
+void GameScene::update(float dt) {
+    if (gameLayer_) gameLayer_->update(dt);
+    SoundControl::sharedSoundControl()->upPlayEffect();
+}
+
+bool GameScene::onTouchBegan(eng::Touch* touch) {
+    return gameLayer_ ? gameLayer_->onTouchBegan(touch) : false;
+}
+
+void GameScene::onTouchMoved(eng::Touch* touch) {
+    if (gameLayer_) gameLayer_->onTouchMoved(touch);
+}
+
+void GameScene::onTouchEnded(eng::Touch* touch) {
+    if (gameLayer_) gameLayer_->onTouchEnded(touch);
+}
+
+void GameScene::keyBackClicked() {
+    SoundControl::sharedSoundControl()->playEffect("btn", false);
+    if (gameLayer_) gameLayer_->keyBackClicked();
+}

@@ -1,0 +1,70 @@
+// One level file "Level/Level_%d.json" read into plain records: board, zone objects, ready kinds, goal.
+#pragma once
+
+#include <string>
+#include <vector>
+
+/// One bubble of the board as the level file gives it.
+struct LEVELDATA {
+    std::string key = "N";   // "key": bubble kind
+    int row = 0;             // "x": grid row
+    int col = 0;             // "y": grid column
+    int type = 0;            // "T": kept, read by no rule
+    int part = 0;            // "I": part index (0 for a one-cell bubble or an object's main cell)
+    int color = 0;           // "C": colour number (animation variant, a gem's colour)
+    std::string cover = "N"; // "F": cover object key, "N" for none
+};
+
+/// One lower-zone object (a star under a bubble).
+struct DOWNDATA {
+    std::string key; // "key"
+    int row = 0;     // "x"
+    int col = 0;     // "y"
+    int type = 0;    // "T"
+};
+
+/// One upper-zone entry (kept; nothing reads it).
+struct UPATA {
+    std::string key; // "key"
+    int row = 0;     // "x"
+    int col = 0;     // "y"
+    int type = 0;    // "T"
+};
+
+/// One kind that ready bubbles may take.
+struct ObjChance {
+    std::string Key;    // "Key": a bubble kind's key
+    int P = 0;          // "P": kept; the draw does not weigh by it
+    bool found = false; // working mark of the ready-kind choice
+};
+
+class LevelData {
+public:
+    /// Pattern of the level files, formatted with the level number.
+    static constexpr const char* kFilePattern = "Level/Level_%d.json";
+
+    /// The singleton, made on first call.
+    static LevelData* getInstance();
+    /// Deletes the singleton (at shutdown, or between tests).
+    static void destroyInstance();
+
+    /// Loads the file of `level`. A file that is missing, empty, not JSON or not an object, or that has
+    /// no ready kinds, changes nothing (the previous level stays) and answers false. Entries naming a
+    /// cell outside the grid, and a second bubble on a taken cell, are skipped with a warning.
+    bool InitLveleData(int level);
+
+    std::vector<LEVELDATA> bubbles; // "bubble", file order
+    std::vector<DOWNDATA> tiles;    // "tile", file order
+    std::vector<UPATA> subs;        // "sub", file order
+    std::vector<ObjChance> chances; // "ObjChance", file order
+    int star1 = 0;                  // "Star" "star1"
+    int star2 = 0;                  // "Star" "star2"
+    int star3 = 0;                  // "Star" "star3"
+    int levelType = 0;              // "LevelType" "Type"
+    int levelNumber = 0;            // "LevelType" "Number"
+    std::string levelKey;           // "LevelType" "Key"
+    int ballNumber = 0;             // "BallNumber"
+
+private:
+    LevelData() = default;
+};

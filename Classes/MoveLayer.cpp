@@ -1,0 +1,185 @@
+#include "MoveLayer.h"
+
+#include <box2d/box2d.h>
+
+#include "Bubble.h"
+#include "BubbleDown.h"
+#include "GameLayer.h"
+#include "GameScene.h"
+#include "LevelData.h"
+#include "MapLayer.h"
+#include "MoveLayerUtility.h"
+
+bool IsValidPos(int row, int col) {
+    return row >= 0 && row < board::kRows && col >= 0 && col < board::kCols - (row & 1);
+}
+
+void GetAround(int row, int col, std::vector<RowCol>& out) {
+    if (!IsValidPos(row, col)) return;
+    // The diagonal neighbours lean right on odd rows (shifted by half a cell) and left on even rows.
+    const int d = (row & 1) ? col + 1 : col - 1;
+    const RowCol candidates[] = {{row, col - 1}, {row, col + 1}, {row - 1, col},
+                                 {row + 1, col}, {row - 1, d},   {row + 1, d}};
+    for (const RowCol& c : candidates)
+        if (IsValidPos(c.row, c.col)) out.push_back(c);
+}
+
+MoveLayer* MoveLayer::create(MapLayer* board) {
+    auto* layer = new MoveLayer;
+    if (!layer->init() || !layer->Init(board)) {
+        delete layer;
+        return nullptr;
+    }
+    layer->autorelease();
+    return layer;
+}
+
+void MoveLayer::computeBand(float visibleWidth, float visibleHeight, bool adsShown, int& top, int& bottom) {
+    // Taller screens keep the band lower; the banner needs room when ads are shown.
+    float f;
+    if (visibleHeight / visibleWidth > 1.4f)
+        f = adsShown ? 0.55f : 0.5f;
+    else
+        f = adsShown ? 0.65f : 0.6f;
+    top = int(visibleHeight * f + board::kBandHalfHeight);
+    bottom = int(visibleHeight * f - board::kBandHalfHeight);
+}
+
+bool MoveLayer::Init(MapLayer* board) {
+    board_ = board;
+    world_ = board->getWorld();
+    anchorA_ = board->getAnchorA();
+    anchorB_ = board->getAnchorB();
+    scrollStep_ = board::kScrollStep;
+
+    const eng::Size visible = eng::Director::getInstance()->getVisibleSize();
+    const GameScene* scene = board->getGameScene();
+    computeBand(visible.width, visible.height, scene ? scene->getAdsShown() : false, bandTop_, bandBottom_);
+
+    fillBoard();
+
+    utility_ = MoveLayerUtility::create(board, this);
+    addChild(utility_);
+    initBackgroundPos();
+    return true;
+}
+
+void MoveLayer::fillBoard() {
+    LevelData* level = LevelData::getInstance();
+    int counter = 2;
+    for (const LEVELDATA& cell : level->bubbles) {
+        eng::logDebug("iter........%d", counter++);
+        Bubble* bubble = Bubble::create(cell, board_);
+        if (!bubble) continue;
+        bubble->initBody(world_, anchorA_, RowCol{cell.row, cell.col}, true, 2);
+        board_->getBubbleLayer()->addChild(bubble, board::kZBubbleLayer);
+        board_->setBubble(cell.row, cell.col, bubble);
+        bubble->setRowColIndex(cell.row, cell.col);
+        board_->getPlacedBubbles().push_back(bubble);
+    }
+    for (const DOWNDATA& item : level->tiles) {
+        BubbleDown* object = BubbleDown::create(item, board_);
+        if (!object) continue;
+        object->setPosition(board_->getPosByRowAndCol(item.row, item.col));
+        board_->addChild(object, board::kZZoneObject);
+        board_->setBubbleDown(item.row, item.col, object);
+        object->setRowColIndex(item.row, item.col);
+    }
+}
+
+void MoveLayer::initBackgroundPos() {
+    if (utility_->getLowestY() < float(bandBottom_)) utility_->initMoveUp();
+}
+
+float MoveLayer::offsetFromAnchor() const {
+    const float half = eng::Director::getInstance()->getVisibleSize().height / 2.f;
+    return anchorA_ ? anchorA_->GetPosition().y * board::kPixelsPerMetre - half : 0.f;
+}
+
+void MoveLayer::update(float dt) {
+    board_->setScrollOffset(offsetFromAnchor());
+    lowestRow_ = utility_->getLowestRow();
+    // The board stands still while a shot flies during a reload.
+    if (board_->getIsShotInFlight() && board_->getIsReadyLock()) return;
+    upBackground();
+    placeZoneObjects();
+    utility_->up_update(dt);
+    utility_->down_update(dt);
+}
+
+void MoveLayer::placeZoneObjects() {
+    for (int row = 0; row < board::kRows; ++row)
+        for (int col = 0; col < board::kCols; ++col)
+            if (BubbleDown* object = board_->getBubbleDown(row, col))
+                object->setPosition(board_->getPosByRowAndCol(row, col));
+}
+
+bool MoveLayer::removalGuard() const {
+    if (!world_) return false;
+    for (b2Body* body = world_->GetBodyList(); body; body = body->GetNext()) {
+        Bubble* bubble = Bubble::fromPicture(reinterpret_cast<eng::Node*>(body->GetUserData().pointer));
+        if (bubble && (bubble->getIsShanDianRemoving() || bubble->getIsWaitRemove())) return true;
+    }
+    return false;
+}
+
+void MoveLayer::upBackground() {
+    if (removalGuard()) return;
+
+    float lowest = utility_->getLowestY();
+    if (!openingDone_) {
+        if (lowest >= float(bandBottom_)) {
+            openingDone_ = true;
+            utility_->stopMove();
+            board_->setBroundBox();
+            board_->initDownLayer();
+            utility_->showBody();
+            if (GameLayer* layer = board_->getGameLayer()) layer->useMaoQiuTool();
+            scrollStep_ = board::kScrollStep;
+            runAction(eng::Sequence::create(eng::DelayTime::create(board::kReadyBubbleDelay),
+                                            eng::CallFunc::create([this] { initEnd(); })));
+        }
+        return;
+    }
+
+    utility_->showVisibleBubble();
+
+    lowest = utility_->getLowestY();
+    if (lowest < float(bandBottom_)) {
+        rising_ = true;
+        utility_->moveUp();
+    }
+    lowest = utility_->getLowestY();
+    if (rising_ && lowest >= float(bandBottom_)) {
+        rising_ = false;
+        board_->setScrollOffset(offsetFromAnchor());
+        utility_->stopMove();
+        return;
+    }
+    lowest = utility_->getLowestY();
+    if (lowest > float(bandTop_) && !lowering_) {
+        lowering_ = true;
+        utility_->moveDown();
+    }
+    lowest = utility_->getLowestY();
+    if (lowering_ && lowest <= float(bandTop_)) {
+        lowering_ = false;
+        board_->setScrollOffset(offsetFromAnchor());
+        utility_->stopMove();
+        return;
+    }
+    board_->setScrollOffset(offsetFromAnchor());
+    // Never lower row 0 under the top panel.
+    GameLayer* layer = board_->getGameLayer();
+    const float panel = layer ? layer->getUpPannelSize().height : GameLayer::kUpPannelSize.height;
+    if (lowering_ && board_->getScrollOffset() + panel + board::kTopPanelMargin <= 0.f) {
+        lowering_ = false;
+        board_->setScrollOffset(offsetFromAnchor());
+        utility_->stopMove();
+    }
+}
+
+void MoveLayer::initEnd() {
+    board_->initReadyBubble();
+    board_->setIsBoardReady(true);
+}
