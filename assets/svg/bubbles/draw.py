@@ -10,8 +10,8 @@ assets/manifest.txt names which of them become which picture under Resources/Bub
 
 Geometry: a bubble picture is 72 x 72 with the sphere (radius 31.5, so 63 units across plus its outline)
 centred at (36, 36); a board cell is 65 units wide, so neighbours just touch. A gem spans its cell and the
-six around it, a flat-topped hexagon of 195 x 178 units, and its picture is 196 x 180 centred on the
-gem's own cell.
+six around it; its picture is 196 x 180, a regular flat-topped hexagon of radius 93 centred on the gem's
+own cell, over the physics outline "gem" (a hexagon of radius 92, Resources/box2d/gem.plist).
 """
 
 import math
@@ -453,12 +453,12 @@ def kitten():
 
 
 def gem(n, name, light, base, deep, kind):
-    # A flat-topped hexagon that covers the seven cells, cut into facets around a table.
     cx, cy = 98.0, 89.0
-    outer = [(cx - 94, cy), (cx - 48, cy - 84), (cx + 48, cy - 84), (cx + 94, cy), (cx + 48, cy + 84),
-             (cx - 48, cy + 84)]
-    table = [(cx - 50, cy - 4), (cx - 26, cy - 46), (cx + 26, cy - 46), (cx + 50, cy - 4),
-             (cx + 26, cy + 38), (cx - 26, cy + 38)]
+    # A regular hexagon of radius 93 round the gem's cell, one more than its physics outline "gem" (92), so
+    # the outline stroke sits just outside the body; the table is a smaller one a little above the middle.
+    turns = [math.radians(a) for a in (180, 120, 60, 0, 300, 240)]
+    outer = [(cx + 93 * math.cos(a), cy - 93 * math.sin(a)) for a in turns]
+    table = [(cx + 50 * math.cos(a), cy - 4 - 48 * math.sin(a)) for a in turns]
     # facet shades, going round from the left: lit at the top left, deep at the bottom right
     shades = ["#FFFFFF", light, light, base, deep, base]
     opac = [0.55, 0.9, 0.75, 0.9, 0.95, 0.85]
