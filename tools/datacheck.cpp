@@ -3,7 +3,9 @@
 //   datacheck [--resources DIR] [--files]
 //
 // Checks that the JSON files parse with every key of the right type, that the sound file names every
-// effect the game plays, that every CSV row has the columns the game reads, and (with --files) that
+// effect the game plays, that every CSV row has the columns the game reads, that every level file
+// from "Level/Level_1.json" on describes a board the game can fill and a goal it can reach, and
+// that there are "levelCount" of them, and (with --files) that
 // every picture, animation export file, sound and level file they name exists. Prints one line per
 // problem and exits 1, or exits 0 when everything is in order.
 
@@ -21,6 +23,7 @@
 #include "GlobalData.h"
 #include "HCSVFile.h"
 #include "LevelMapData.h"
+#include "MoveLayer.h"
 #include "SoundControl.h"
 #include "UiConfig.h"
 #include "UpData.h"
@@ -40,6 +43,11 @@ struct Checker {
         if (!path.empty()) referenced.emplace_back(path, where);
     }
 };
+
+// Goal types of a level file's "LevelType" "Type".
+constexpr int kGoalTypeZone = 0; // collect the lower-zone objects
+constexpr int kGoalTypeKind = 1; // pop bubbles of one kind
+constexpr int kGoalTypeGem = 2;  // break gems
 
 // True when `text` is an optional sign followed by digits only.
 bool isInteger(const std::string& text) {
@@ -321,6 +329,224 @@ void checkSoundFile(Checker& c) {
     }
 }
 
+// The kinds a level file may name, from the tables the game loads.
+struct LevelKeys {
+    std::map<std::string, int> bubbleKinds; // bubble key -> behaviour kind
+    std::set<std::string> downKeys;         // lower-zone objects ("tile")
+    std::set<std::string> upKeys;           // covers ("F")
+};
+
+// Checks one level file; `text` is its content. Problems are lines `file: where: what`.
+void checkLevelFile(Checker& c, const std::string& file, const std::string& text, const LevelKeys& keys) {
+    rapidjson::Document doc;
+    doc.Parse(text.c_str());
+    if (doc.HasParseError() || !doc.IsObject()) {
+        c.problem(file + ": document: not a JSON object");
+        return;
+    }
+    const rapidjson::Value& root = doc;
+    auto say = [&](const std::string& where, const std::string& what) {
+        c.problem(file + ": " + where + ": " + what);
+    };
+    // A member of `object` that must be there with the given type; null when it is not.
+    auto member = [&](const rapidjson::Value& object, const char* key, const std::string& where,
+                      bool (rapidjson::Value::*test)() const, const char* what) -> const rapidjson::Value* {
+        auto m = object.FindMember(key);
+        if (m == object.MemberEnd()) {
+            say(where + key, "missing");
+            return nullptr;
+        }
+        if (!(m->value.*test)()) {
+            say(where + key, std::string("not ") + what);
+            return nullptr;
+        }
+        return &m->value;
+    };
+    // Integers are signed 32-bit JSON numbers without fraction or exponent.
+    auto integer = [&](const rapidjson::Value& object, const char* key, const std::string& where, int* out) {
+        const rapidjson::Value* v = member(object, key, where, &rapidjson::Value::IsInt, "an integer");
+        if (v) *out = v->GetInt();
+        return v != nullptr;
+    };
+    auto textMember = [&](const rapidjson::Value& object, const char* key, const std::string& where,
+                          std::string* out) {
+        const rapidjson::Value* v = member(object, key, where, &rapidjson::Value::IsString, "a string");
+        if (v) *out = v->GetString();
+        return v != nullptr;
+    };
+    auto array = [&](const char* key) {
+        return member(root, key, "", &rapidjson::Value::IsArray, "an array");
+    };
+
+    // Bubbles: known kinds on valid cells, one per cell, covers from the upper-zone table.
+    std::set<std::pair<int, int>> taken;
+    std::map<std::string, int> onBoard; // key -> cells that hold it (main cells only)
+    int gems = 0;
+    if (const rapidjson::Value* list = array("bubble")) {
+        for (rapidjson::SizeType i = 0; i < list->Size(); ++i) {
+            const std::string where = "bubble[" + std::to_string(i) + "]";
+            const rapidjson::Value& item = (*list)[i];
+            if (!item.IsObject()) {
+                say(where, "not an object");
+                continue;
+            }
+            std::string key, cover;
+            int row = 0, col = 0, type = 0, part = 0, colour = 0;
+            const bool hasKey = textMember(item, "key", where + ".", &key);
+            const bool hasRow = integer(item, "x", where + ".", &row);
+            const bool hasCell = integer(item, "y", where + ".", &col) && hasRow;
+            integer(item, "T", where + ".", &type);
+            const bool hasPart = integer(item, "I", where + ".", &part);
+            integer(item, "C", where + ".", &colour);
+            const bool hasCover = textMember(item, "F", where + ".", &cover);
+            if (hasKey && !keys.bubbleKinds.count(key))
+                say(where + ".key", "\"" + key + "\" is not a kind of " + BubbleData::kFileName);
+            if (hasCover && cover != "N" && !keys.upKeys.count(cover))
+                say(where + ".F", "\"" + cover + "\" is neither \"N\" nor a cover of " + UpData::kFileName);
+            if (hasCell) {
+                if (!IsValidPos(row, col))
+                    say(where,
+                        "cell (" + std::to_string(row) + ", " + std::to_string(col) + ") is off the grid");
+                else if (!taken.insert({row, col}).second)
+                    say(where, "cell (" + std::to_string(row) + ", " + std::to_string(col) +
+                                   ") already holds a bubble");
+            }
+            if (hasKey && hasPart && part == 0) {
+                ++onBoard[key];
+                auto kind = keys.bubbleKinds.find(key);
+                if (kind != keys.bubbleKinds.end() && kind->second == kBubbleKindGem) ++gems;
+            }
+        }
+    }
+
+    // Lower-zone objects on valid cells, known to the lower-zone table.
+    int tiles = 0;
+    std::set<std::string> tileKeys;
+    if (const rapidjson::Value* list = array("tile")) {
+        for (rapidjson::SizeType i = 0; i < list->Size(); ++i) {
+            const std::string where = "tile[" + std::to_string(i) + "]";
+            const rapidjson::Value& item = (*list)[i];
+            if (!item.IsObject()) {
+                say(where, "not an object");
+                continue;
+            }
+            std::string key;
+            int row = 0, col = 0, type = 0;
+            const bool hasKey = textMember(item, "key", where + ".", &key);
+            const bool hasRow = integer(item, "x", where + ".", &row);
+            const bool hasCell = integer(item, "y", where + ".", &col) && hasRow;
+            integer(item, "T", where + ".", &type);
+            if (hasKey && !keys.downKeys.count(key))
+                say(where + ".key", "\"" + key + "\" is not an object of " + DownData::kFileName);
+            if (hasCell && !IsValidPos(row, col))
+                say(where, "cell (" + std::to_string(row) + ", " + std::to_string(col) + ") is off the grid");
+            ++tiles;
+            if (hasKey) tileKeys.insert(key);
+        }
+    }
+
+    // Upper-zone entries are kept by the game but never read: only their shape is checked.
+    if (const rapidjson::Value* list = array("sub")) {
+        for (rapidjson::SizeType i = 0; i < list->Size(); ++i) {
+            const std::string where = "sub[" + std::to_string(i) + "]";
+            const rapidjson::Value& item = (*list)[i];
+            if (!item.IsObject()) {
+                say(where, "not an object");
+                continue;
+            }
+            std::string key;
+            int number = 0;
+            textMember(item, "key", where + ".", &key);
+            for (const char* field : {"x", "y", "T"}) integer(item, field, where + ".", &number);
+        }
+    }
+
+    // Every ready bubble draws its kind from this list, so it must hold known kinds.
+    if (const rapidjson::Value* list = array("ObjChance")) {
+        if (list->Empty()) say("ObjChance", "empty; ready bubbles need at least one kind");
+        for (rapidjson::SizeType i = 0; i < list->Size(); ++i) {
+            const std::string where = "ObjChance[" + std::to_string(i) + "]";
+            const rapidjson::Value& item = (*list)[i];
+            if (!item.IsObject()) {
+                say(where, "not an object");
+                continue;
+            }
+            std::string key;
+            int chance = 0;
+            if (textMember(item, "Key", where + ".", &key) && !keys.bubbleKinds.count(key))
+                say(where + ".Key", "\"" + key + "\" is not a kind of " + BubbleData::kFileName);
+            integer(item, "P", where + ".", &chance);
+        }
+    }
+
+    if (const rapidjson::Value* star = member(root, "Star", "", &rapidjson::Value::IsObject, "an object")) {
+        int s1 = 0, s2 = 0, s3 = 0;
+        const bool has1 = integer(*star, "star1", "Star.", &s1);
+        const bool has2 = integer(*star, "star2", "Star.", &s2);
+        const bool all = integer(*star, "star3", "Star.", &s3) && has1 && has2;
+        if (all && !(s1 < s2 && s2 < s3))
+            say("Star", "thresholds " + std::to_string(s1) + ", " + std::to_string(s2) + ", " +
+                            std::to_string(s3) + " do not rise");
+    }
+
+    int shots = 0;
+    if (integer(root, "BallNumber", "", &shots) && shots <= 0)
+        say("BallNumber", std::to_string(shots) + " shots; at least 1 needed");
+
+    // The goal must be one the board can complete.
+    const rapidjson::Value* goal = member(root, "LevelType", "", &rapidjson::Value::IsObject, "an object");
+    if (!goal) return;
+    int type = 0, number = 0;
+    std::string key;
+    const bool hasType = integer(*goal, "Type", "LevelType.", &type);
+    const bool hasNumber = integer(*goal, "Number", "LevelType.", &number);
+    const bool all = textMember(*goal, "Key", "LevelType.", &key) && hasType && hasNumber;
+    if (!all) return;
+    const std::string n = std::to_string(number);
+    if (number < 1) {
+        say("LevelType.Number", n + "; a goal needs at least 1 piece");
+    } else if (type == kGoalTypeZone) {
+        if (tiles == 0)
+            say("LevelType", "goal type 0 collects lower-zone objects, but \"tile\" is empty");
+        else if (number > tiles)
+            say("LevelType.Number", n + " pieces, but only " + std::to_string(tiles) + " tiles");
+        if (tiles > 0 && !tileKeys.count(key))
+            say("LevelType.Key", "\"" + key + "\" is not an object in \"tile\"");
+    } else if (type == kGoalTypeKind) {
+        const int present = onBoard.count(key) ? onBoard[key] : 0;
+        if (!keys.bubbleKinds.count(key))
+            say("LevelType.Key", "\"" + key + "\" is not a kind of " + BubbleData::kFileName);
+        else if (present < number)
+            say("LevelType.Number",
+                n + " \"" + key + "\" bubbles to pop, but the board holds " + std::to_string(present));
+    } else if (type == kGoalTypeGem) {
+        if (gems == 0)
+            say("LevelType", "goal type 2 breaks gems, but the board holds none");
+        else if (gems < number)
+            say("LevelType.Number", n + " gems to break, but the board holds " + std::to_string(gems));
+    } else {
+        say("LevelType.Type", std::to_string(type) + " is not a goal type (0, 1 or 2)");
+    }
+}
+
+// Checks "Level/Level_1.json" and on up to the first missing file; their number must be "levelCount".
+void checkLevelFiles(Checker& c, const LevelKeys& keys, int levelCount) {
+    const eng::FileUtils& files = eng::FileUtils::getInstance();
+    int found = 0;
+    for (int level = 1;; ++level) {
+        char path[64] = {0};
+        std::snprintf(path, sizeof(path), GlobalData::kLevelFileFormat, level);
+        bool ok = false;
+        const std::string text = files.getStringFromFile(path, &ok);
+        if (!ok) break;
+        found = level;
+        checkLevelFile(c, path, text, keys);
+    }
+    if (found != levelCount)
+        c.problem(std::string(UiConfig::kFileName) + ": levelCount: " + std::to_string(levelCount) +
+                  ", but " + std::to_string(found) + " level files from Level/Level_1.json on");
+}
+
 int usage() {
     std::fprintf(stderr, "usage: datacheck [--resources DIR] [--files]\n");
     return 2;
@@ -360,6 +586,12 @@ int main(int argc, char** argv) {
     checkUiConfig(c, bubbleKeys, downKeys);
     checkPointTable(c, UiConfig::getInstance()->levelCount);
     checkSoundFile(c);
+    LevelKeys levelKeys;
+    for (const BUBBLE_DATA& b : BubbleData::SharedBubbleDate()->GetBubbleDate())
+        levelKeys.bubbleKinds.emplace(b.key, b.kind);
+    levelKeys.downKeys = downKeys;
+    for (const Up_Ddata& u : UpData::SharedUpDate()->GetUpDate()) levelKeys.upKeys.insert(u.key);
+    checkLevelFiles(c, levelKeys, UiConfig::getInstance()->levelCount);
 
     if (c.checkFiles) {
         std::set<std::string> seen;

@@ -1,0 +1,196 @@
+// The data checker's level-file checks: each kind of broken level is reported on its own line, and the
+// shipped levels pass and use every kind of the game.
+#include "DataTestSupport.h"
+#include "MoveLayer.h"
+
+#include <sys/wait.h>
+
+#include <rapidjson/document.h>
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <sstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct CheckRun {
+    int status = -1;
+    std::vector<std::string> lines;
+};
+
+CheckRun runDatacheck(const std::string& resources) {
+    datatest::TempDir out;
+    const std::string log = out.path() + "/out.txt";
+    const std::string command =
+        std::string(SHOOTPOP_DATACHECK) + " --resources " + resources + " > " + log + " 2>&1";
+    CheckRun run;
+    const int raw = std::system(command.c_str());
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    std::ifstream in(log);
+    for (std::string line; std::getline(in, line);) run.lines.push_back(line);
+    return run;
+}
+
+std::string joined(const std::vector<std::string>& lines) {
+    std::ostringstream text;
+    for (const std::string& line : lines) text << line << '\n';
+    return text.str();
+}
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// One broken fixture and every line the checker must print for it (without the file name).
+struct BadLevel {
+    const char* fixture;
+    std::set<std::string> lines;
+};
+
+const std::vector<BadLevel>& badLevels() {
+    static const std::vector<BadLevel> cases = {
+        {"clean.json", {}},
+        {"not_json.json", {"document: not a JSON object"}},
+        {"top_array.json", {"document: not a JSON object"}},
+        {"missing_members.json",
+         {"bubble: missing", "tile: missing", "sub: missing", "ObjChance: missing", "Star: missing",
+          "BallNumber: missing", "LevelType: missing"}},
+        {"wrong_types.json",
+         {"bubble: not an array", "ObjChance: empty; ready bubbles need at least one kind",
+          "Star.star2: not an integer", "Star.star3: not an integer", "LevelType.Number: not an integer",
+          "LevelType.Key: not a string", "BallNumber: 0 shots; at least 1 needed"}},
+        {"bad_cells.json",
+         {"bubble[1]: cell (1, 10) is off the grid", "bubble[3]: cell (2, 5) already holds a bubble",
+          "bubble[4]: cell (200, 0) is off the grid", "bubble[5]: cell (0, -1) is off the grid",
+          "tile[1]: cell (3, 10) is off the grid"}},
+        {"unknown_keys.json",
+         {"bubble[0].key: \"pink\" is not a kind of CSV/Bubble.csv",
+          "bubble[1].F: \"fog\" is neither \"N\" nor a cover of CSV/BubbleUp.csv",
+          "tile[0].key: \"moon\" is not an object of CSV/BubbleDown.csv",
+          "ObjChance[1].Key: \"teal\" is not a kind of CSV/Bubble.csv"}},
+        {"entry_fields.json",
+         {"bubble[0].F: missing", "bubble[1].key: not a string", "bubble[1].C: not an integer",
+          "bubble[2]: not an object", "tile[0].T: missing", "sub[0].x: not an integer",
+          "ObjChance[0].P: missing"}},
+        {"stars_not_rising.json", {"Star: thresholds 100, 100, 300 do not rise"}},
+        {"goal_zone_no_tiles.json",
+         {"LevelType: goal type 0 collects lower-zone objects, but \"tile\" is empty"}},
+        {"goal_zone_too_many.json", {"LevelType.Number: 3 pieces, but only 1 tiles"}},
+        {"goal_kind_short.json", {"LevelType.Number: 3 \"cat\" bubbles to pop, but the board holds 2"}},
+        {"goal_kind_unknown.json", {"LevelType.Key: \"kitten\" is not a kind of CSV/Bubble.csv"}},
+        {"goal_gem_none.json", {"LevelType: goal type 2 breaks gems, but the board holds none"}},
+        // The two covered cells of the gem are not gems of their own.
+        {"goal_gem_short.json", {"LevelType.Number: 2 gems to break, but the board holds 1"}},
+        {"goal_type_unknown.json", {"LevelType.Type: 3 is not a goal type (0, 1 or 2)"}},
+        {"goal_number_zero.json", {"LevelType.Number: 0; a goal needs at least 1 piece"}},
+    };
+    return cases;
+}
+
+// The shipped tables and configuration with the given level files as Level_1, Level_2, ...
+class LevelFolder {
+public:
+    LevelFolder() {
+        for (const char* folder : {"CSV", "UI", "sound"})
+            fs::copy(fs::path(SHOOTPOP_SOURCE_RESOURCES) / folder, fs::path(dir_.path()) / folder,
+                     fs::copy_options::recursive);
+    }
+    void level(int number, const std::string& content) {
+        datatest::writeFile(dir_.path(), "Level/Level_" + std::to_string(number) + ".json", content);
+    }
+    const std::string& path() const { return dir_.path(); }
+
+private:
+    datatest::TempDir dir_;
+};
+
+TEST(LevelFiles, EachBrokenLevelIsReportedLineByLine) {
+    LevelFolder folder;
+    const std::vector<BadLevel>& cases = badLevels();
+    const fs::path fixtures = fs::path(SHOOTPOP_TEST_FIXTURES) / "levels_bad";
+    for (size_t i = 0; i < cases.size(); ++i)
+        folder.level(static_cast<int>(i + 1), readFile(fixtures / cases[i].fixture));
+    // Counting stops at the first missing number: a file after the gap is neither checked nor counted.
+    const int afterGap = static_cast<int>(cases.size()) + 2;
+    folder.level(afterGap, "not even JSON");
+
+    const CheckRun run = runDatacheck(folder.path());
+    EXPECT_EQ(run.status, 1);
+    std::map<std::string, std::set<std::string>> byFile;
+    for (const std::string& line : run.lines) {
+        if (line.rfind("Level/", 0) != 0) continue;
+        const size_t colon = line.find(": ");
+        byFile[line.substr(0, colon)].insert(line.substr(colon + 2));
+    }
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const std::string file = "Level/Level_" + std::to_string(i + 1) + ".json";
+        EXPECT_EQ(byFile[file], cases[i].lines) << cases[i].fixture << "\n--- got:\n" << joined(run.lines);
+    }
+    EXPECT_EQ(byFile.count("Level/Level_" + std::to_string(afterGap) + ".json"), 0u) << joined(run.lines);
+    const std::string countLine = "UI/ui_cfg.json: levelCount: 30, but " + std::to_string(cases.size()) +
+                                  " level files from Level/Level_1.json on";
+    EXPECT_NE(std::find(run.lines.begin(), run.lines.end(), countLine), run.lines.end()) << joined(run.lines);
+}
+
+TEST(LevelFiles, ShippedLevelsPassTheChecker) {
+    const CheckRun run = runDatacheck(SHOOTPOP_SOURCE_RESOURCES);
+    for (const std::string& line : run.lines) {
+        EXPECT_EQ(line.find("Level/"), std::string::npos) << line;
+        EXPECT_EQ(line.find("levelCount"), std::string::npos) << line;
+    }
+}
+
+// What the level set promises the player: every kind of the bubble table, covers, stars, all three
+// goals, boards tall enough to scroll, and gems drawn over all their neighbour cells.
+TEST(LevelFiles, ShippedLevelsUseEveryKindAndGoal) {
+    const fs::path root(SHOOTPOP_SOURCE_RESOURCES);
+    std::set<std::string> tableKinds;
+    {
+        std::ifstream csv(root / "CSV/Bubble.csv");
+        std::string line;
+        std::getline(csv, line);
+        while (std::getline(csv, line))
+            if (!line.empty()) tableKinds.insert(line.substr(0, line.find(',')));
+    }
+    std::set<std::string> kinds, covers, tiles;
+    std::set<int> goals;
+    int tallest = 0;
+    for (int level = 1; fs::exists(root / ("Level/Level_" + std::to_string(level) + ".json")); ++level) {
+        const std::string name = "Level_" + std::to_string(level);
+        rapidjson::Document doc;
+        doc.Parse(readFile(root / ("Level/" + name + ".json")).c_str());
+        ASSERT_TRUE(doc.IsObject()) << name;
+        std::map<std::pair<int, int>, const rapidjson::Value*> cells;
+        for (const rapidjson::Value& b : doc["bubble"].GetArray()) {
+            kinds.insert(b["key"].GetString());
+            if (std::string(b["F"].GetString()) != "N") covers.insert(b["F"].GetString());
+            cells[{b["x"].GetInt(), b["y"].GetInt()}] = &b;
+            tallest = std::max(tallest, b["x"].GetInt() + 1);
+        }
+        for (const rapidjson::Value& t : doc["tile"].GetArray()) tiles.insert(t["key"].GetString());
+        goals.insert(doc["LevelType"]["Type"].GetInt());
+        for (const auto& [cell, b] : cells) {
+            if (std::string((*b)["key"].GetString()) != "gem" || (*b)["I"].GetInt() != 0) continue;
+            std::vector<RowCol> around;
+            GetAround(cell.first, cell.second, around);
+            for (const RowCol& n : around) {
+                auto part = cells.find({n.row, n.col});
+                ASSERT_NE(part, cells.end()) << name << ": gem at " << cell.first << "," << cell.second;
+                EXPECT_EQ(std::string((*part->second)["key"].GetString()), "gem") << name;
+                EXPECT_NE((*part->second)["I"].GetInt(), 0) << name;
+                EXPECT_EQ((*part->second)["C"].GetInt(), (*b)["C"].GetInt()) << name;
+            }
+        }
+    }
+    EXPECT_EQ(kinds, tableKinds);
+    EXPECT_EQ(covers, std::set<std::string>{"cloud"});
+    EXPECT_EQ(tiles, std::set<std::string>{"star"});
+    EXPECT_EQ(goals, (std::set<int>{0, 1, 2}));
+    EXPECT_GE(tallest, 40);
+}
+
+} // namespace
