@@ -33,24 +33,29 @@ public:
     void loadTextures(const std::string& normal, const std::string& pressed, const std::string& disabled);
     /// Turns nine-slicing of all three pictures on or off.
     void setScale9Enabled(bool enabled);
+    /// True when the pictures are nine-sliced.
     bool isScale9Enabled() const { return scale9_; }
     /// The centre slice in picture pixels (origin top left; empty: the middle third).
     void setCapInsets(const Rect& insets);
 
     /// Switches the built-in pressed zoom on (the default) or off.
     void setPressedActionEnabled(bool enabled);
+    /// True when the pressed zoom is on.
     bool isPressedActionEnabled() const { return pressedZoom_; }
 
     /// The title text drawn over the pictures (empty: none).
     void setTitleText(const std::string& text);
+    /// The title text.
     const std::string& getTitleText() const { return titleText_; }
     /// The title's font (relative resource path; empty: the default font).
     void setTitleFontName(const std::string& fontFile);
     /// The title's font size in design units.
     void setTitleFontSize(float size);
+    /// The title font size in design units.
     float getTitleFontSize() const { return titleFontSize_; }
     /// The title's colour.
     void setTitleColor(const Color3B& color);
+    /// The title colour.
     const Color3B& getTitleColor() const { return titleColor_; }
 
     /// Tints the pictures (not the title).
@@ -61,7 +66,9 @@ public:
     PictureNode* getShownPicture() const;
     /// The pictures, for inspection: normal, pressed and disabled (null when not given).
     PictureNode* getNormalPicture() const { return normal_; }
+    /// The pressed picture, or null.
     PictureNode* getPressedPicture() const { return pressed_; }
+    /// The disabled picture, or null.
     PictureNode* getDisabledPicture() const { return disabled_; }
     /// The title label, or null before a title is set.
     Label* getTitleLabel() const { return title_; }

@@ -30,6 +30,7 @@ public:
                       const std::string& crossDisabled);
     /// Selects or unselects without an event.
     void setSelectedState(bool selected);
+    /// True while selected.
     bool getSelectedState() const { return selected_; }
     /// Replaces the check box event listener (null removes it).
     void addEventListenerCheckBox(CheckBoxEventListener listener) { boxListener_ = std::move(listener); }

@@ -25,6 +25,7 @@ public:
     const std::string& getTextureFile() const { return file_; }
     /// Turns nine-slicing on or off.
     void setScale9Enabled(bool enabled);
+    /// True when the picture is nine-sliced.
     bool isScale9Enabled() const { return scale9_; }
     /// The centre slice in picture pixels (origin top left; empty: the middle third).
     void setCapInsets(const Rect& insets);

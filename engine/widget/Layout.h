@@ -21,12 +21,15 @@ public:
 
     /// NONE draws no colour; SOLID fills the rectangle with the background colour.
     void setBackGroundColorType(LayoutBackGroundColorType type);
+    /// How the rectangle is filled.
     LayoutBackGroundColorType getBackGroundColorType() const;
     /// The fill colour used by SOLID (the panel's own tint does not change it).
     void setBackGroundColor(const Color3B& color);
+    /// The fill colour.
     const Color3B& getBackGroundColor() const;
     /// The fill's own opacity (0..255), multiplied by the panel's cascaded opacity.
     void setBackGroundColorOpacity(uint8_t opacity);
+    /// The fill's own opacity (0..255).
     uint8_t getBackGroundColorOpacity() const;
     /// Shows a picture (relative resource name) stretched over the rectangle above the colour; an empty
     /// name removes it.

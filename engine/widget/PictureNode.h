@@ -25,15 +25,18 @@ public:
 
     /// Turns nine-slicing on or off.
     void setScale9Enabled(bool enabled) { scale9_ = enabled; }
+    /// True when nine-slicing is on.
     bool isScale9Enabled() const { return scale9_; }
     /// The centre slice in texture pixels (origin top left). An empty rectangle means the middle third
     /// in each direction.
     void setCapInsets(const Rect& insets) { capInsets_ = insets; }
+    /// The centre slice in texture pixels.
     const Rect& getCapInsets() const { return capInsets_; }
 
     /// Shows only `fraction` (0..1) of the width: the left part when `fromLeft`, else the right part.
     /// Applies to plain pictures.
     void setCrop(float fraction, bool fromLeft);
+    /// The fraction of the width shown (1: all).
     float getCropFraction() const { return cropFraction_; }
 
     /// Draws the quads, tinted by the node colour with the cascaded opacity.

@@ -22,9 +22,11 @@ public:
     void loadTexture(const std::string& file);
     /// Sets the percent, clamped to 0..100.
     void setPercent(int percent);
+    /// The percent shown, 0..100.
     int getPercent() const { return percent_; }
     /// Which side the bar fills from.
     void setDirection(ProgressBarDirection direction);
+    /// Which side the bar fills from.
     ProgressBarDirection getDirection() const { return direction_; }
     /// The picture node, for inspection (null before a picture is loaded).
     PictureNode* getPicture() const { return picture_; }

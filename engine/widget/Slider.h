@@ -32,6 +32,7 @@ public:
 
     /// Sets the percent (clamped to 0..100) without an event.
     void setPercent(int percent);
+    /// The percent, 0..100.
     int getPercent() const { return percent_; }
     /// Replaces the slider event listener (null removes it).
     void addEventListenerSlider(SliderEventListener listener) { sliderListener_ = std::move(listener); }
@@ -40,7 +41,9 @@ public:
 
     /// The pictures, for inspection (null when not loaded).
     PictureNode* getBarPicture() const { return bar_; }
+    /// The fill picture, or null.
     PictureNode* getProgressPicture() const { return progress_; }
+    /// The thumb picture, or null.
     PictureNode* getThumbPicture() const { return thumb_; }
 
     /// Touch-enabled by default.

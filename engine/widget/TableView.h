@@ -100,9 +100,11 @@ public:
 
     /// The data source (not owned).
     void setDataSource(TableViewDataSource* dataSource) { dataSource_ = dataSource; }
+    /// The data source, or null.
     TableViewDataSource* getDataSource() const { return dataSource_; }
     /// The delegate (not owned; may be null).
     void setDelegate(TableViewDelegate* delegate) { delegate_ = delegate; }
+    /// The delegate, or null.
     TableViewDelegate* getDelegate() const { return delegate_; }
 
     /// Asks the data source again for the rows and their sizes and rebuilds the visible cells; the row

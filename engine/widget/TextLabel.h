@@ -25,15 +25,19 @@ public:
     const std::string& getStringValue() const { return text_; }
     /// Changes the font (relative resource path; empty: the default font).
     void setFontName(const std::string& fontFile);
+    /// The font file (empty: the default font).
     const std::string& getFontName() const { return font_; }
     /// Changes the font size in design units.
     void setFontSize(float size);
+    /// The font size in design units.
     float getFontSize() const { return fontSize_; }
     /// Sets the text area in design units ((0,0): none, the widget fits the text).
     void setTextAreaSize(const Size& area);
+    /// The text area ((0,0): none).
     const Size& getTextAreaSize() const { return area_; }
     /// How lines are placed in the area.
     void setTextHorizontalAlignment(TextAlign align);
+    /// How lines are placed.
     TextAlign getTextHorizontalAlignment() const { return align_; }
     /// The inner label node.
     Label* getLabel() const { return label_; }

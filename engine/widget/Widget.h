@@ -49,12 +49,15 @@ public:
 
     /// Whether this widget itself claims touches (its children decide for themselves).
     void setTouchEnabled(bool enabled);
+    /// True when the widget itself claims touches.
     bool isTouchEnabled() const { return touchEnabled_; }
     /// A disabled widget and everything below it get no touches; kinds with a disabled look show it.
     virtual void setEnabled(bool enabled);
+    /// True unless disabled (its parents may still be disabled).
     bool isEnabled() const { return enabled_; }
     /// A widget that is not bright shows its disabled look but still takes touches.
     void setBright(bool bright);
+    /// False while the disabled look is forced.
     bool isBright() const { return bright_; }
     /// True while a claimed touch is down over the widget.
     bool isHighlighted() const { return highlighted_; }
