@@ -1,31 +1,15 @@
 // The lower-zone object table "CSV/BubbleDown.csv": objects that lie under bubbles (the stars).
 #pragma once
 
-#include <memory>
-#include <string>
-#include <vector>
-
-class HCSVFile;
+#include "ZoneTable.h"
 
 /// One row of the lower-zone table.
-struct Down_Ddata {
-    std::string key;      // column 0: identifier used by level items and cells
-    std::string extra1;   // column 1: kept, unused
-    std::string armature; // column 2: the object's animation name
-    std::string extra3;   // columns 3 to 5: kept, unused
-    std::string extra4;
-    std::string extra5;
-    std::string armatureFile; // column 6: export file to register (a "%d %d" pattern with variants)
-    int variantCount = 0;     // column 7: numbered variants of the export file; below 1 means one
-    int extra8 = 0;           // column 8: kept, unused
-};
+using Down_Ddata = ZoneRecord;
 
-class DownData {
+class DownData : public ZoneTable {
 public:
     /// The table's file, relative to the resource folder.
     static constexpr const char* kFileName = "CSV/BubbleDown.csv";
-    /// Columns a data row needs: 0 to 8.
-    static constexpr int kColumnCount = 9;
 
     /// The singleton, made on first call, not yet loaded.
     static DownData* SharedDownDate();
@@ -33,20 +17,13 @@ public:
     static void destroyInstance();
 
     /// Loads "CSV/BubbleDown.csv" once; later calls do nothing. A missing file leaves the table empty.
-    void initData();
-    /// True once `initData` has run.
-    bool isLoaded() const { return reader_ != nullptr; }
+    void initData() { load(); }
     /// Every row, in file order.
-    const std::vector<Down_Ddata>& GetDownDate() const { return records_; }
+    const std::vector<Down_Ddata>& GetDownDate() const { return rows(); }
     /// A copy of the first row whose key equals `key`; an unknown key gives the last row, and an
     /// empty table gives what the previous lookup gave (empty texts and zeros at first).
-    Down_Ddata GetDownDateByKey(const std::string& key);
-
-    ~DownData();
+    Down_Ddata GetDownDateByKey(const std::string& key) { return lookup(key); }
 
 private:
-    DownData();
-    std::vector<Down_Ddata> records_;
-    Down_Ddata lookup_;
-    std::unique_ptr<HCSVFile> reader_;
+    DownData() : ZoneTable(kFileName, "lower-zone object") {}
 };
