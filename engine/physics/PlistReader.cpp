@@ -1,6 +1,7 @@
 // XML property lists through pugixml: <dict>, <array>, <string>, <integer>, <real>, <true/>, <false/>.
 #include "physics/PlistReader.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -70,10 +71,9 @@ bool readValue(const pugi::xml_node& node, Value& out, int depth) {
 
 const Value* Value::find(const std::string& key) const {
     if (kind != Kind::Dict) return nullptr;
-    for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
-        if (it->first == key) return &it->second;
-    }
-    return nullptr;
+    auto it =
+        std::find_if(entries.rbegin(), entries.rend(), [&](const auto& entry) { return entry.first == key; });
+    return it == entries.rend() ? nullptr : &it->second;
 }
 
 bool Value::toNumber(double& out) const {

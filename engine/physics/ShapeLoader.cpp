@@ -7,8 +7,10 @@
 
 #include <box2d/box2d.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <variant>
 
 #include "base/Log.h"
@@ -342,8 +344,9 @@ std::vector<int> ShapeLoader::userdataCbValuesForShape(const std::string& name) 
     std::vector<int> values;
     auto it = outlines_.find(name);
     if (it != outlines_.end()) {
-        for (const FixtureDefinition& fixture : it->second->fixtures)
-            values.push_back(fixture.userdataCbValue);
+        const std::vector<FixtureDefinition>& defs = it->second->fixtures;
+        std::transform(defs.begin(), defs.end(), std::back_inserter(values),
+                       [](const FixtureDefinition& d) { return d.userdataCbValue; });
     }
     return values;
 }

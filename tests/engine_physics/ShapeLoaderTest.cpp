@@ -112,7 +112,7 @@ TEST_F(ShapeLoaderTest, PolygonAndCircleFixturesCarryTheirSettingsInFileOrderInM
     // circle.
     EXPECT_NEAR(body->GetMass(), b2_pi * 0.25f + 2.f * (4.f + 0.75f), 0.05f);
 
-    // The file loaded with its scale logged at debug level and nothing else amiss but the bad outlines.
+    // The file's scale is logged at debug level, in the description's words.
     bool ptm = std::any_of(lines.begin(), lines.end(), [](const Line& l) {
         return l.level == LogLevel::Debug && l.text == "ptmRatio = 16.000000";
     });
