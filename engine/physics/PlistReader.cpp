@@ -61,7 +61,7 @@ bool readValue(const pugi::xml_node& node, Value& out, int depth) {
     }
     if (std::strcmp(name, "true") == 0 || std::strcmp(name, "false") == 0) {
         out.kind = Value::Kind::Bool;
-        out.text = name[0] == 't' ? "1" : "0";
+        out.text.assign(1, name[0] == 't' ? '1' : '0');
         return true;
     }
     return false; // <data>, <date> and unknown elements: nothing a shape file uses
