@@ -1,0 +1,533 @@
+#include "RemoveLogic.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+
+#include <box2d/box2d.h>
+
+#include "BoardConstants.h"
+#include "Bubble.h"
+#include "ContactListener.h"
+#include "DownLayer.h"
+#include "GameLayer.h"
+#include "GlobalData.h"
+#include "MaoQiu.h"
+#include "MapLayer.h"
+#include "armature/Armature.h"
+
+namespace {
+
+// Fewer than this many bubbles of one key in a group clear nothing.
+constexpr size_t kMinGroup = 3;
+// A new fixed bubble is kicked upwards, metres per second; its springs pull it back.
+constexpr float kLandingKick = 30.f;
+// The landing flash sits just above the bubbles.
+const char* const kLandingFlash = "lightball";
+constexpr int kZLandingFlash = 5001;
+
+// The level-complete sequence.
+constexpr float kCompleteGravityY = -20.f;
+constexpr float kCompleteRetry = 0.5f;
+constexpr float kThrowInterval = 0.2f;
+constexpr float kGameOverInterval = 0.5f;
+const char* const kEndLightning = "shandianEnd";
+const char* const kEndLightningMovement = "shandianEnd_Add";
+constexpr int kZEndLightning = 6000;
+constexpr int kEndLightningCol = 5;
+const char* const kGlow = "glowEnd";
+const char* const kGlowMovement = "glowEnd_run";
+constexpr int kTagGlow = 76532;
+constexpr float kDesignWidth = 720.f;
+// Impulses of a thrown shot: a random push either way and a lift, newton-seconds.
+constexpr float kThrowSide = 30.f;
+constexpr float kThrowLift = 80.f;
+
+const char* const kTimerComplete = "completiong";
+const char* const kTimerCheck = "checkUpdate";
+const char* const kTimerThrow = "checkThrowBubbleUpdate";
+const char* const kTimerGameOver = "checkGameOverUpdate";
+
+// A uniform draw in [0, 1) from the game's random source.
+float draw01() {
+    return float(double(lrand48()) / 2147483648.0);
+}
+
+bool endsMovement(eng::MovementEventType type) {
+    return type != eng::MovementEventType::START;
+}
+
+Bubble* bubbleOfBody(b2Body* body) {
+    return Bubble::fromPicture(reinterpret_cast<eng::Node*>(body->GetUserData().pointer));
+}
+
+eng::Node* nodeOfFixture(b2Fixture* fixture) {
+    return fixture ? reinterpret_cast<eng::Node*>(fixture->GetBody()->GetUserData().pointer) : nullptr;
+}
+
+// Kinds that pop where they are when they lose their hold: air, rock, black hole, kind 5, gem.
+bool popsInPlace(int kind) {
+    return kind == kBubbleKindAir || kind == kBubbleKindRock || kind == kBubbleKindBlackHole ||
+           kind == kBubbleKindStill || kind == kBubbleKindGem;
+}
+
+// A bubble on its way out does not hold others up.
+bool holds(const Bubble* bubble) {
+    return bubble && !bubble->getIsWaitRemove() && !bubble->getIsRemoving();
+}
+
+// The board's bottom area, once the opening has built it.
+DownLayer* downLayerOf(MapLayer* board) {
+    for (eng::Node* child : board->getChildren())
+        if (auto* down = dynamic_cast<DownLayer*>(child)) return down;
+    return nullptr;
+}
+
+} // namespace
+
+RemoveLogic* RemoveLogic::create(MapLayer* board) {
+    auto* rules = new RemoveLogic;
+    if (!rules->init() || !rules->Init(board)) {
+        delete rules;
+        return nullptr;
+    }
+    rules->autorelease();
+    return rules;
+}
+
+bool RemoveLogic::Init(MapLayer* board) {
+    if (!board) return false;
+    board_ = board;
+    world_ = board->getWorld();
+    listener_ = board->getContactListener();
+    comboCount_ = 0;
+    return true;
+}
+
+void RemoveLogic::update(float) {
+    if (!listener_) return;
+    if (!board_->getIsCompleted()) {
+        // Air, gem, lightning, black hole, fire ball, bomb and rainbow have passes of their own; until
+        // they act, their touches are dropped each frame like every pass drops its list.
+        dropSpecialContacts();
+        disposeContactBall();
+    } else {
+        // A completed board takes no landings and no specials; their stale touches go all the same, so
+        // no record outlives the bodies it names.
+        dropSpecialContacts();
+        listener_->generalContacts.clear();
+    }
+    disposeGatherBall();
+    disposeMaoQiuBall();
+    disposeMusic();
+}
+
+void RemoveLogic::dropSpecialContacts() {
+    listener_->airContacts.clear();
+    listener_->gemContacts.clear();
+    listener_->lightningContacts.clear();
+    listener_->blackHoleContacts.clear();
+    listener_->fireContacts.clear();
+    listener_->bombContacts.clear();
+    listener_->rainbowContacts.clear();
+}
+
+Bubble* RemoveLogic::getBubbleByFixture(b2Fixture* fixture) {
+    lookedUp_ = Bubble::fromPicture(nodeOfFixture(fixture));
+    return lookedUp_;
+}
+
+void RemoveLogic::disposeContactBall() {
+    // Removing the shot ends its touches, which takes records out of the list: walk a copy.
+    const std::vector<ContactRecord> contacts = listener_->generalContacts;
+    for (const ContactRecord& record : contacts) {
+        Bubble* a = getBubbleByFixture(record.fixtureA);
+        Bubble* b = getBubbleByFixture(record.fixtureB);
+        Bubble* shot = nullptr;
+        if (a && b) {
+            if (a->getIsRemove() || b->getIsRemove()) continue;
+            if (a->getRowIndex() == -1 && b->getRowIndex() != -1)
+                shot = a;
+            else if (b->getRowIndex() == -1 && a->getRowIndex() != -1)
+                shot = b;
+            if (!shot || shot->getIsWaitRemove()) continue;
+        } else if (a || b) {
+            Bubble* only = a ? a : b;
+            eng::Node* other = nodeOfFixture(a ? record.fixtureB : record.fixtureA);
+            if (!other || other->getTag() != board::kTagTopBar || only->getRowIndex() != -1 ||
+                only->getIsRemove())
+                continue;
+            shot = only;
+        } else {
+            continue;
+        }
+
+        const BUBBLE_DATA kind = shot->getBubbleData();
+        shot->removeBubble2();
+        const std::pair<float, float> landing = board_->getLandingCell();
+        const RowCol cell{int(landing.first), int(landing.second)};
+        // A landing cell is always a free cell of the grid; without one the shot is simply gone.
+        if (!IsValidPos(cell.row, cell.col) || board_->getBubble(cell.row, cell.col)) {
+            eng::logWarning("a shot landed without a free landing cell (%d, %d); it is dropped", cell.row,
+                            cell.col);
+            break;
+        }
+        GameLayer* layer = board_->getGameLayer();
+        if (board_->getBubbleDown(cell.row, cell.col) && layer) layer->popStarNumber();
+        Bubble* landed = fixationNewBubble(kind, cell);
+        checkRoundYunDuo(landed);
+        execClearBubble(landed);
+        FallBubble(checkFallBubble());
+        break;
+    }
+    listener_->generalContacts.clear();
+}
+
+Bubble* RemoveLogic::fixationNewBubble(const BUBBLE_DATA& record, RowCol cell) {
+    Bubble* bubble = Bubble::create(record, board_);
+    if (!bubble) return nullptr;
+    bubble->initBody(world_, board_->getAnchorA(), cell, true, 2);
+    board_->getBubbleLayer()->addChild(bubble, board::kZBubbleLayer);
+    board_->setBubble(cell.row, cell.col, bubble);
+    bubble->setRowColIndex(cell.row, cell.col);
+    board_->getPlacedBubbles().push_back(bubble);
+    const eng::Vec2 at =
+        board_->getPosByRowAndCol(cell.row, cell.col) - eng::Vec2(0.f, board_->getScrollOffset());
+    if (bubble->getPicture()) bubble->getPicture()->setPosition(at);
+
+    if (eng::Armature* flash = eng::Armature::create(kLandingFlash)) {
+        flash->setPosition(at);
+        board_->getBubbleLayer()->addChild(flash, kZLandingFlash);
+        flash->getAnimation()->play(kLandingFlash);
+        flash->getAnimation()->setMovementEventCallFunc(
+            [this](eng::Armature* a, eng::MovementEventType type, const std::string& name) {
+                NewBubbleCallback(a, type, name);
+            });
+    }
+    if (b2Body* body = bubble->GetBody()) body->SetLinearVelocity(b2Vec2(0.f, kLandingKick));
+
+    std::vector<RowCol> around;
+    GetAround(cell.row, cell.col, around);
+    for (const RowCol& c : around)
+        if (Bubble* neighbour = board_->getBubble(c.row, c.col)) checkLightningBall(neighbour);
+    return bubble;
+}
+
+void RemoveLogic::NewBubbleCallback(eng::Armature* armature, eng::MovementEventType type,
+                                    const std::string&) {
+    if (!endsMovement(type) || !armature) return;
+    armature->getAnimation()->setMovementEventCallFunc(nullptr);
+    armature->removeFromParent();
+}
+
+std::vector<RowCol> RemoveLogic::findSameBubble(Bubble* start) {
+    std::vector<RowCol> group;
+    if (!start) return group;
+    const RowCol origin{start->getRowIndex(), start->getColumnIndex()};
+    group.push_back(origin);
+    std::array<std::array<bool, board::kCols>, board::kRows> seen{};
+    if (IsValidPos(origin.row, origin.col)) seen[origin.row][origin.col] = true;
+    const std::string& key = start->getBubbleData().key;
+    std::vector<RowCol> around;
+    for (size_t i = 0; i < group.size(); ++i) {
+        around.clear();
+        GetAround(group[i].row, group[i].col, around);
+        for (const RowCol& c : around) {
+            if (seen[c.row][c.col]) continue;
+            Bubble* other = board_->getBubble(c.row, c.col);
+            if (!other || other->getBubbleData().key != key) continue;
+            seen[c.row][c.col] = true;
+            group.push_back(c);
+        }
+    }
+    return group;
+}
+
+std::vector<RowCol> RemoveLogic::findClearBubble(Bubble* bubble) {
+    if (!bubble) return {};
+    std::vector<RowCol> group = findSameBubble(bubble);
+    if (group.size() < kMinGroup) group.clear();
+    return group;
+}
+
+void RemoveLogic::execClearBubble(Bubble* bubble) {
+    const std::vector<RowCol> group = findClearBubble(bubble);
+    GameLayer* layer = board_->getGameLayer();
+    DownLayer* down = downLayerOf(board_);
+    if (group.empty()) {
+        comboCount_ = 0;
+        if (layer) layer->musicShotNotRemove();
+        if (down) down->deleteMaoQiu();
+    } else {
+        ++comboCount_;
+        if (down) down->addMaoQiu();
+    }
+    clearBubble(group);
+}
+
+void RemoveLogic::clearBubble(const std::vector<RowCol>& cells) {
+    int index = 1;
+    for (const RowCol& c : cells) {
+        Bubble* bubble = board_->getBubble(c.row, c.col);
+        if (bubble) {
+            bubble->setIRemoveIndex(index);
+            bubble->removeBubble();
+            board_->setBubble(c.row, c.col, nullptr);
+            ++index;
+        }
+        board_->removePlacedBubble(bubble);
+    }
+}
+
+void RemoveLogic::removeBubble(Bubble* bubble) {
+    if (!bubble) return;
+    if (IsValidPos(bubble->getRowIndex(), bubble->getColumnIndex()))
+        board_->setBubble(bubble->getRowIndex(), bubble->getColumnIndex(), nullptr);
+    board_->removePlacedBubble(bubble);
+    bubble->removeBubble();
+}
+
+std::vector<RowCol> RemoveLogic::checkFallBubble() {
+    std::vector<RowCol> anchors;
+    std::array<std::array<bool, board::kCols>, board::kRows> linked{};
+    for (int col = 0; col < board::kCols; ++col) {
+        if (holds(board_->getBubble(0, col))) {
+            anchors.push_back({0, col});
+            linked[0][col] = true;
+        }
+    }
+    std::vector<RowCol> falling;
+    if (anchors.empty()) {
+        for (int row = 0; row < board::kRows; ++row)
+            for (int col = 0; col < board::kCols - (row & 1); ++col)
+                if (holds(board_->getBubble(row, col))) falling.push_back({row, col});
+        return falling;
+    }
+    std::vector<RowCol> around;
+    for (size_t i = 0; i < anchors.size(); ++i) {
+        around.clear();
+        GetAround(anchors[i].row, anchors[i].col, around);
+        for (const RowCol& c : around) {
+            if (linked[c.row][c.col] || !holds(board_->getBubble(c.row, c.col))) continue;
+            linked[c.row][c.col] = true;
+            anchors.push_back(c);
+        }
+    }
+    for (int row = 0; row < board::kRows; ++row)
+        for (int col = 0; col < board::kCols - (row & 1); ++col)
+            if (board_->getBubble(row, col) && !linked[row][col]) falling.push_back({row, col});
+    return falling;
+}
+
+void RemoveLogic::FallBubble(const std::vector<RowCol>& cells) {
+    for (const RowCol& c : cells) {
+        Bubble* bubble = board_->getBubble(c.row, c.col);
+        if (!bubble) continue;
+        if (checkLightningBall(bubble)) {
+            FallBubble(checkFallBubble());
+            continue;
+        }
+        if (popsInPlace(bubble->getBubbleData().kind)) {
+            board_->setBubble(c.row, c.col, nullptr);
+            board_->removePlacedBubble(bubble);
+            bubble->removeBubble();
+            continue;
+        }
+        bubble->fallBubble();
+        std::vector<Bubble*>& placed = board_->getPlacedBubbles();
+        auto it = std::find(placed.begin(), placed.end(), bubble);
+        if (it != placed.end()) {
+            placed.erase(it);
+            board_->setBubble(c.row, c.col, nullptr);
+        }
+    }
+}
+
+bool RemoveLogic::checkLightningBall(Bubble* bubble) {
+    if (!bubble || bubble->getBubbleData().kind != kBubbleKindLightning) return false;
+    const int row = bubble->getRowIndex();
+    if (row < 0 || row >= board::kRows) return true;
+    for (int col = 0; col < board::kCols - (row & 1); ++col) {
+        Bubble* other = board_->getBubble(row, col);
+        if (!other || !other->GetBody()) continue;
+        const int kind = other->getBubbleData().kind;
+        if (kind == kBubbleKindOrdinary || kind == kBubbleKindLightning) removeBubble(other);
+    }
+    return true;
+}
+
+void RemoveLogic::checkRoundBall(Bubble* bubble) {
+    if (!bubble || bubble->getBubbleData().kind != kBubbleKindOrdinary) return;
+    std::vector<RowCol> around;
+    GetAround(bubble->getRowIndex(), bubble->getColumnIndex(), around);
+    for (const RowCol& c : around) {
+        Bubble* rock = board_->getBubble(c.row, c.col);
+        if (!rock || rock->getBubbleData().kind != kBubbleKindRock) continue;
+        removeBubble(rock);
+        FallBubble(checkFallBubble());
+    }
+    checkRoundYunDuo(bubble);
+}
+
+void RemoveLogic::checkRoundYunDuo(Bubble* bubble) {
+    if (!bubble) return;
+    std::vector<RowCol> around;
+    GetAround(bubble->getRowIndex(), bubble->getColumnIndex(), around);
+    for (const RowCol& c : around) {
+        Bubble* covered = board_->getBubble(c.row, c.col);
+        if (covered && covered->getIsFunction()) covered->removeYunduo();
+    }
+}
+
+bool RemoveLogic::anyBubbleBusy() const {
+    if (!world_) return false;
+    for (b2Body* body = world_->GetBodyList(); body; body = body->GetNext()) {
+        const Bubble* bubble = bubbleOfBody(body);
+        if (bubble && (bubble->getIsMoving() || bubble->getIsRemoving())) return true;
+    }
+    return false;
+}
+
+void RemoveLogic::completiong() {
+    if (completionDone_ || !world_) return;
+    world_->SetGravity(b2Vec2(0.f, kCompleteGravityY));
+
+    // A shot still in flight pops first; the sequence waits until nothing flies.
+    bool flying = false;
+    for (b2Body* body = world_->GetBodyList(); body; body = body->GetNext()) {
+        Bubble* bubble = bubbleOfBody(body);
+        if (bubble && bubble->getIsMoving()) {
+            removeBubble(bubble);
+            flying = true;
+        }
+    }
+    if (flying) {
+        scheduleOnce([this](float) { completiong(); }, kCompleteRetry, kTimerComplete);
+        return;
+    }
+
+    completionDone_ = true;
+    GameLayer* layer = board_->getGameLayer();
+    if (layer) layer->musicComplete();
+    board_->setIsCompleted(true);
+    completed_ = true;
+    for (int col = 0; col < board::kCols; ++col) removeBubble(board_->getBubble(0, col));
+    if (eng::Armature* lightning = eng::Armature::create(kEndLightning)) {
+        lightning->setPosition(board_->getPosByRowAndCol(0, kEndLightningCol));
+        board_->addChild(lightning, kZEndLightning);
+        lightning->getAnimation()->play(kEndLightningMovement);
+        lightning->getAnimation()->setMovementEventCallFunc(
+            [this](eng::Armature* a, eng::MovementEventType type, const std::string& name) {
+                NewBubbleCallback(a, type, name);
+            });
+    }
+    clerReadyBubble();
+    if (layer) layer->musicFireEndBubbleSpark();
+    FallBubble(checkFallBubble());
+    schedule([this](float dt) { checkUpdate(dt); }, kTimerCheck, kThrowInterval);
+}
+
+void RemoveLogic::checkUpdate(float) {
+    throwBubble();
+    unschedule(kTimerCheck);
+}
+
+void RemoveLogic::clerReadyBubble() {
+    Bubble* ready = board_->getReadyBubble();
+    Bubble* next = board_->getNextBubble();
+    if (ready) ready->removeBubble();
+    if (next && next != ready) next->removeBubble();
+}
+
+void RemoveLogic::throwBubble() {
+    schedule([this](float dt) { checkThrowBubbleUpdate(dt); }, kTimerThrow, kThrowInterval);
+    if (eng::Armature* glow = eng::Armature::create(kGlow)) {
+        glow->setPosition(board_->getReadyPos(1));
+        glow->setScale(GlobalData::sharedGlobalData()->getVisibleWidth() / kDesignWidth);
+        addChild(glow, 0, kTagGlow);
+        glow->getAnimation()->play(kGlowMovement);
+    }
+}
+
+void RemoveLogic::checkThrowBubbleUpdate(float) {
+    GameLayer* layer = board_->getGameLayer();
+    if (layer && layer->getLaveBubbleNum() > 0) {
+        layer->reduceBubble(1);
+        Bubble* bubble = Bubble::createReadyBubble(board_);
+        if (!bubble) return;
+        bubble->initBody(world_, board_->getAnchorB(), RowCol{-1, -1}, true, 1);
+        if (bubble->getPicture()) bubble->getPicture()->setPosition(board_->getReadyPos(1));
+        board_->addChild(bubble, board::kZBubbleLayer);
+        bubble->removeJoint();
+        bubble->fallBubble2();
+        bubble->setIsMoving(true);
+        bubble->setIsReadyShow(true);
+        if (b2Body* body = bubble->GetBody()) {
+            const b2Vec2 centre = body->GetWorldCenter();
+            const float r1 = draw01();
+            const float r2 = draw01();
+            body->ApplyLinearImpulse(b2Vec2(-kThrowSide * r1, 0.f), centre, true);
+            body->ApplyLinearImpulse(b2Vec2(kThrowSide * r2, 0.f), centre, true);
+            body->ApplyLinearImpulse(b2Vec2(0.f, kThrowLift), centre, true);
+        }
+        layer->musicShotLaveBubble();
+        return;
+    }
+    removeChildByTag(kTagGlow);
+    if (world_)
+        for (b2Body* body = world_->GetBodyList(); body; body = body->GetNext())
+            if (Bubble* bubble = bubbleOfBody(body))
+                if (bubble->getPicture()) bubble->getPicture()->setVisible(true);
+    if (anyBubbleBusy()) return;
+    eng::logDebug("GameOverUpdate 22 ....");
+    unschedule(kTimerThrow);
+}
+
+void RemoveLogic::checkGameOver() {
+    schedule([this](float dt) { checkGameOverUpdate(dt); }, kTimerGameOver, kGameOverInterval);
+}
+
+void RemoveLogic::checkGameOverUpdate(float) {
+    if (anyBubbleBusy()) return;
+    for (eng::Node* child : board_->getBubbleLayer()->getChildren())
+        if (child->getTag() == board::kTagPopping) return;
+    unschedule(kTimerGameOver);
+    eng::logDebug("GameOverUpdate11 ...");
+}
+
+void RemoveLogic::disposeMusic() {
+    GameLayer* layer = board_->getGameLayer();
+    if (!listener_->jarWallContacts.empty() && layer) layer->musicCollodeBucket();
+    listener_->jarWallContacts.clear();
+    if (!listener_->wallContacts.empty() && layer) layer->musicBubbleHitWall();
+    listener_->wallContacts.clear();
+}
+
+void RemoveLogic::disposeGatherBall() {
+    DownLayer* down = downLayerOf(board_);
+    for (const ContactRecord& record : listener_->jarCatchContacts) {
+        Bubble* bubble = Bubble::fromPicture(nodeOfFixture(record.fixtureB));
+        if (!bubble) continue;
+        board_->removePlacedBubble(bubble);
+        bubble->removeBubbleLater();
+        eng::Node* jar = nodeOfFixture(record.fixtureA);
+        if (down && jar) down->playTubeBall(jar->getTag());
+    }
+    listener_->jarCatchContacts.clear();
+}
+
+void RemoveLogic::disposeMaoQiuBall() {
+    std::vector<ContactRecord>& list = listener_->hairballContacts;
+    if (!list.empty()) {
+        eng::Node* a = nodeOfFixture(list.front().fixtureA);
+        eng::Node* b = nodeOfFixture(list.front().fixtureB);
+        Bubble* bubbleA = Bubble::fromPicture(a);
+        Bubble* bubbleB = Bubble::fromPicture(b);
+        if (bubbleB && a && a->getTag() == board::kTagHairball) {
+            if (MaoQiu* hairball = MaoQiu::fromContainer(a)) hairball->addScore(bubbleB);
+        } else if (bubbleA && b && b->getTag() == board::kTagHairball) {
+            if (MaoQiu* hairball = MaoQiu::fromContainer(b)) hairball->addScore(bubbleA);
+        }
+    }
+    list.clear();
+}
