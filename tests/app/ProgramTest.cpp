@@ -101,6 +101,24 @@ TEST_F(Program, AScriptRunsAndDumpsTheMenuScene) {
     EXPECT_NE(text.find("\"scene\": \"menu\""), std::string::npos) << text;
 }
 
+TEST_F(Program, TheSameSeedAndScriptGiveTheSameGame) {
+    const fs::path script = dir / "s.txt";
+    std::ofstream(script) << "wait 90\ntap 360 300\nwait 60\n";
+    std::string dumps[2];
+    for (int i = 0; i < 2; ++i) {
+        const fs::path dump = dir / ("state" + std::to_string(i) + ".json");
+        // A fresh data folder each time: the first run's saves must not steer the second.
+        ProgramRun r = runProgram("--headless --seed 7 --level 3 --data-dir " +
+                                  (dir / ("d" + std::to_string(i))).string() + " --script " +
+                                  script.string() + " --dump " + dump.string());
+        ASSERT_EQ(r.status, 0) << r.output;
+        std::ifstream in(dump);
+        dumps[i].assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    EXPECT_NE(dumps[0].find("\"board\""), std::string::npos) << dumps[0];
+    EXPECT_EQ(dumps[0], dumps[1]);
+}
+
 TEST_F(Program, ASecondInstanceOnTheSameDataFolderIsRefused) {
     // The first instance runs long enough for the second to find the folder taken.
     const std::string first = std::string(SHOOTPOP_PROGRAM) + " --headless --frames 1000000000 " + data() +
