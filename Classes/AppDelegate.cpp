@@ -1,13 +1,19 @@
 #include "AppDelegate.h"
 
+#include <utility>
+#include <vector>
+
 #include <box2d/box2d.h>
 
 #include "BoardConstants.h"
 #include "Bubble.h"
+#include "DownLayer.h"
 #include "GameLayer.h"
 #include "GameScene.h"
 #include "LevelData.h"
+#include "MaoQiu.h"
 #include "MapLayer.h"
+#include "RemoveLogic.h"
 
 #include "BubbleData.h"
 #include "DownData.h"
@@ -96,6 +102,58 @@ void writeBoard(rapidjson::PrettyWriter<rapidjson::StringBuffer>& w, MapLayer* b
     w.String(board->getNextBubble() ? board->getNextBubble()->getBubbleData().key.c_str() : "");
     w.Key("bodies");
     w.Int(board->getBodyCount());
+
+    const RemoveLogic* rules = board->getRemoveLogic();
+    w.Key("combo_count");
+    w.Int(rules ? rules->getComboCount() : 0);
+    const std::pair<float, float> landing = board->getLandingCell();
+    w.Key("landing_cell");
+    w.StartArray();
+    w.Int(int(landing.first));
+    w.Int(int(landing.second));
+    w.EndArray();
+    // Shots and thrown leftovers in flight, and bubbles falling towards the jars, at their world positions.
+    std::vector<const Bubble*> flying;
+    std::vector<const Bubble*> falling;
+    if (b2World* world = board->getWorld()) {
+        for (b2Body* body = world->GetBodyList(); body; body = body->GetNext()) {
+            const Bubble* bubble =
+                Bubble::fromPicture(reinterpret_cast<eng::Node*>(body->GetUserData().pointer));
+            if (bubble && bubble->getIsfall())
+                falling.push_back(bubble);
+            else if (bubble && bubble->getIsMoving())
+                flying.push_back(bubble);
+        }
+    }
+    auto writeMoving = [&w](const char* key, const std::vector<const Bubble*>& list) {
+        w.Key(key);
+        w.StartArray();
+        for (const Bubble* bubble : list) {
+            const b2Vec2 p = bubble->GetBody()->GetPosition();
+            w.StartObject();
+            w.Key("key");
+            w.String(bubble->getBubbleData().key.c_str());
+            w.Key("x");
+            w.Double(p.x * board::kPixelsPerMetre);
+            w.Key("y");
+            w.Double(p.y * board::kPixelsPerMetre);
+            w.EndObject();
+        }
+        w.EndArray();
+    };
+    writeMoving("flying", flying);
+    writeMoving("falling", falling);
+    w.Key("hairballs");
+    w.StartArray();
+    const DownLayer* down = board->getDownLayer();
+    for (int place = 0; place < MaoQiu::kPlaceCount; ++place) {
+        const MaoQiu* hairball = down ? down->getMaoQiu(place) : nullptr;
+        if (hairball)
+            w.Int(hairball->getlevel());
+        else
+            w.Null();
+    }
+    w.EndArray();
 }
 
 // True while a pop waits or runs, or a bubble falls.

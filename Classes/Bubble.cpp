@@ -9,6 +9,7 @@
 #include "GameLayer.h"
 #include "MapLayer.h"
 #include "NameFormat.h"
+#include "RemoveLogic.h"
 #include "SoundControl.h"
 #include "UpData.h"
 #include "armature/Armature.h"
@@ -26,6 +27,9 @@ const char* const kGemShape = "gem";
 constexpr int kPointsOrdinary = 5;
 constexpr int kPointsAir = 20;
 constexpr int kPointsBlackHole = 300;
+
+// Mass given to a dynamic body whose fixtures have no density (kilograms).
+constexpr float kMasslessBodyMass = 1.f;
 
 // Filter of falling bubbles: they pass through the board (category 2).
 constexpr uint16_t kCategoryBubble = 2;
@@ -110,19 +114,12 @@ bool Bubble::initWithBubbleData(const BUBBLE_DATA& kind, MapLayer* board) {
     return true;
 }
 
-bool Bubble::initReadyBubble(MapLayer* board) {
-    board_ = board;
+std::vector<ObjChance> Bubble::readyCandidates(const MapLayer* board) {
     std::vector<ObjChance> chances = LevelData::getInstance()->chances;
-    if (chances.empty()) {
-        eng::logError("level %d has no ready kinds: no ready bubble can be made",
-                      board ? board->getLevel() : 0);
-        return false;
-    }
     for (ObjChance& c : chances) c.found = false;
-
     // Only kinds still present in the lowest eight occupied rows are offered.
-    std::vector<const ObjChance*> candidates;
-    const int boardRow = getBoardRow();
+    std::vector<ObjChance> candidates;
+    const int boardRow = boardRowOf(board);
     for (ObjChance& c : chances) {
         bool found = false;
         for (int row = boardRow - 1; row >= boardRow - 8 && row >= 0 && !found; --row) {
@@ -133,27 +130,39 @@ bool Bubble::initReadyBubble(MapLayer* board) {
         }
         if (found) {
             c.found = true;
-            candidates.push_back(&c);
+            candidates.push_back(c);
         }
     }
-    if (candidates.empty())
-        for (const ObjChance& c : chances) candidates.push_back(&c);
+    return candidates.empty() ? chances : candidates;
+}
 
+bool Bubble::initReadyBubble(MapLayer* board) {
+    board_ = board;
+    const std::vector<ObjChance> candidates = readyCandidates(board);
+    if (candidates.empty()) {
+        eng::logError("level %d has no ready kinds: no ready bubble can be made",
+                      board ? board->getLevel() : 0);
+        return false;
+    }
     const float count = float(candidates.size());
     size_t pick = size_t(float(double(lrand48()) * (1.0 / 2147483648.0)) * count);
     if (pick >= candidates.size()) pick = 0;
-    kind_ = BubbleData::SharedBubbleDate()->GetBubbleDateByKey(candidates[pick]->Key);
+    kind_ = BubbleData::SharedBubbleDate()->GetBubbleDateByKey(candidates[pick].Key);
     row_ = -1;
     col_ = -1;
     return true;
 }
 
 int Bubble::getBoardRow() const {
-    if (!board_) return 0;
+    return boardRowOf(board_);
+}
+
+int Bubble::boardRowOf(const MapLayer* board) {
+    if (!board) return 0;
     for (int row = 0; row < board::kRows; ++row) {
         bool empty = true;
         for (int col = 0; col < board::kCols - (row & 1) && empty; ++col)
-            if (board_->getBubble(row, col)) empty = false;
+            if (board->getBubble(row, col)) empty = false;
         if (empty) return row;
     }
     return 0;
@@ -240,6 +249,16 @@ void Bubble::createBody() {
         def.gravityScale = full_ ? 1.f : 0.f;
         body_ = world_->CreateBody(&def);
         body_->CreateFixture(&fixture);
+        // Box2D 2.4 leaves a dynamic body of density 0 without mass, and a massless body takes no
+        // impulse: the shot would fly through the walls. Older releases gave such a body 1 kg, which is
+        // what the ready bubbles' density 0 relies on.
+        if (body_->GetMass() <= 0.f) {
+            b2MassData mass;
+            mass.mass = kMasslessBodyMass;
+            mass.center.SetZero();
+            mass.I = 0.f;
+            body_->SetMassData(&mass);
+        }
     } else if (kind_.bodyMode == kBodyModeShape && kind_.partIndex == 0) {
         def.gravityScale = 1.f;
         body_ = world_->CreateBody(&def);
@@ -388,7 +407,8 @@ void Bubble::removeBubbleCallback() {
     if (picture_) picture_->setPosition(cellLayerPosition());
     setIsRemoveBack(true);
 
-    // The clearing rules react to the pop here (rocks and clouds next to it) once they exist.
+    RemoveLogic* rules = board_ ? board_->getRemoveLogic() : nullptr;
+    if (rules) rules->checkRoundBall(this);
     GameLayer* layer = board_ ? board_->getGameLayer() : nullptr;
     if (picture_ && layer) {
         const eng::Vec2 at = picture_->getPosition() + eng::Vec2(0.f, board_->getScrollOffset());
@@ -435,7 +455,11 @@ void Bubble::removeBubbleCallback() {
         finishRemoval();
         return;
     }
-    // A lightning bubble clears its row and lets the board fall here once the clearing rules exist.
+    // A lightning bubble's burst clears its row once more, and what hung from it falls.
+    if (kind_.kind == kBubbleKindLightning && rules) {
+        rules->checkLightningBall(this);
+        rules->FallBubble(rules->checkFallBubble());
+    }
 
     if (kind_.bodyMode == kBodyModeCircle) {
         play(movementName(kind_.armature, "Remove"));

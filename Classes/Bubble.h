@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "BubbleData.h"
 #include "Engine.h"
@@ -154,6 +155,11 @@ public:
     bool reduceLife();
     /// First row from the top none of whose valid cells holds a bubble; 0 when none.
     int getBoardRow() const;
+    /// The same for `board` (0 without one).
+    static int boardRowOf(const MapLayer* board);
+    /// The level's ready kinds that occur in the lowest eight occupied rows of `board`, in list order;
+    /// every ready kind when none does (empty only for a level without ready kinds).
+    static std::vector<ObjChance> readyCandidates(const MapLayer* board);
 
     // ----- records and references -----
     const BUBBLE_DATA& getBubbleData() const { return kind_; }

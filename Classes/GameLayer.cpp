@@ -19,6 +19,8 @@ namespace {
 constexpr int kGoalZoneObjects = 0;
 constexpr int kGoalBubbleKind = 1;
 constexpr int kGoalGems = 2;
+// A combo of exactly this count plays its own effect.
+constexpr int kFiveCombo = 5;
 
 } // namespace
 
@@ -126,6 +128,17 @@ void GameLayer::useMaoQiuTool() {
     // The hairball booster's creatures live in the bottom area, which comes with the jar rules.
 }
 
+void GameLayer::gameComb(int count) {
+    comboCount_ = count;
+    if (count == kFiveCombo) effect("5combo");
+}
+
+void GameLayer::gameOver() {
+    ++gameOverCount_;
+    eng::logInfo("game over: level %d, score %d, %d shots left", board_ ? board_->getLevel() : 0, score,
+                 ball_number);
+}
+
 void GameLayer::effect(const char* name) {
     SoundControl::sharedSoundControl()->playEffect(name, false);
 }
@@ -160,7 +173,7 @@ void GameLayer::musicFireEndBubbleSpark() {
 void GameLayer::musicBlackHoleBlast() {
     effect("blackhole");
 }
-void GameLayer::musicCollideMao() {
+void GameLayer::musicCollideMao(MaoQiu*) {
     effect("b_hit_maoqiu1");
 }
 void GameLayer::musicCollodeBucket() {

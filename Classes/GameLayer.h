@@ -7,6 +7,7 @@
 #include "Engine.h"
 
 class Bubble;
+class MaoQiu;
 class GameScene;
 class MapLayer;
 class b2World;
@@ -50,6 +51,19 @@ public:
     bool isGameWin() const { return is_win; }
     /// Hairballs of the hairball booster (they come with the bottom area).
     void useMaoQiuTool();
+    /// The clearing rules' combo count after a landing; scores are multiplied by it.
+    void gameComb(int count);
+    /// Everything has settled after the last shot (or the thrown leftovers): logged and counted; the
+    /// outcome is decided by the result screens.
+    void gameOver();
+    /// Goal pieces counted as collected.
+    int getGainGoalNum() const { return gain_goalnum; }
+    /// Goal pieces the level asks for.
+    int getGoalNumber() const { return goalNumber_; }
+    /// True while the level is being played (no outcome yet).
+    bool getIsPlaying() const { return playing_; }
+    /// Number of `gameOver` calls so far.
+    int getGameOverCount() const { return gameOverCount_; }
 
     // Sound cues of the game world.
     void musicComplete();
@@ -62,7 +76,7 @@ public:
     void musicLightBubbleSpark();
     void musicFireEndBubbleSpark();
     void musicBlackHoleBlast();
-    void musicCollideMao();
+    void musicCollideMao(MaoQiu* hairball);
     void musicCollodeBucket();
     void musicBubbleHitWall();
     void musicSwitchBubble();
@@ -96,4 +110,6 @@ protected:
     bool is_win = false;
     int comboCount_ = 0;
     bool doubleScore_ = false;
+    bool playing_ = true;
+    int gameOverCount_ = 0;
 };

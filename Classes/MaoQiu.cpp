@@ -50,13 +50,6 @@ bool endsMovement(eng::MovementEventType type) {
     return type != eng::MovementEventType::START;
 }
 
-// The board's rules, whose combo count doubles the bounce points.
-const RemoveLogic* rulesOf(MapLayer* board) {
-    for (eng::Node* child : board->getChildren())
-        if (auto* rules = dynamic_cast<RemoveLogic*>(child)) return rules;
-    return nullptr;
-}
-
 } // namespace
 
 MaoQiu* MaoQiu::create(int place, MapLayer* board) {
@@ -193,11 +186,11 @@ int MaoQiu::bouncePoints(int level, int hits, int combo) {
 void MaoQiu::addScore(Bubble* bubble) {
     if (!bubble) return;
     bubble->setNum(bubble->getNum() + 1);
-    const RemoveLogic* rules = board_ ? rulesOf(board_) : nullptr;
+    const RemoveLogic* rules = board_ ? board_->getRemoveLogic() : nullptr;
     const int points = bouncePoints(level_, bubble->getNum(), rules ? rules->getComboCount() : 0);
     if (GameLayer* layer = board_ ? board_->getGameLayer() : nullptr) {
         layer->addBigScore(points, container_->getPosition());
-        layer->musicCollideMao();
+        layer->musicCollideMao(this);
     }
     playHit();
 }

@@ -9,11 +9,14 @@
 #include "Bubble.h"
 #include "BubbleDown.h"
 #include "ContactListener.h"
+#include "DownLayer.h"
 #include "GameLayer.h"
 #include "GameScene.h"
 #include "GlobalData.h"
 #include "LevelData.h"
+#include "LineContainer.h"
 #include "MoveLayer.h"
+#include "RemoveLogic.h"
 #include "physics/ShapeLoader.h"
 
 namespace {
@@ -41,6 +44,16 @@ constexpr float kLabelX = 7.f, kLabelY = -37.f;
 constexpr float kReadyMoveTime = 0.2f;
 constexpr float kReadyPauseTime = 0.5f;
 constexpr float kNextBubbleScale = 0.8f;
+// A reload grows the arriving bubble back to full size in this time; after any arrival the bubble rests
+// this long before it may swap.
+constexpr float kReloadScaleTime = 0.3f;
+constexpr float kArrivalRest = 0.2f;
+
+// Aiming: a touch whose direction is flatter than this cosine (about 14 degrees) neither shows the line
+// nor fires; the line follows a finger this far above slot 1, a release fires this far above it.
+constexpr double kFlatAimCosine = 0.97;
+constexpr float kAimMargin = 30.f;
+constexpr float kFireMargin = 50.f;
 
 // Anchor and top-bar fixtures.
 constexpr float kAnchorFriction = 0.9f, kAnchorRestitution = 0.1f, kAnchorDensity = 0.1f;
@@ -113,7 +126,12 @@ bool MapLayer::init(int level, GameScene* scene, b2World* world) {
     scroller_ = MoveLayer::create(this);
     addChild(scroller_, board::kZScroller);
 
-    // 8. The clearing rules and the aim line join here when they exist.
+    // 8. The clearing rules and the aim line.
+    rules_ = RemoveLogic::create(this);
+    addChild(rules_);
+    line_ = LineContainer::create();
+    line_->SetMapLayer(this);
+    addChild(line_);
 
     // 9. Wide screens centre the field.
     if (global->getFixedHeightMode()) setPosition(margin, 0.f);
@@ -333,19 +351,27 @@ Bubble* MapLayer::makeReadyBubble(int slot) {
     return bubble;
 }
 
+Bubble* MapLayer::makeNextBubble() {
+    Bubble* next = makeReadyBubble(2);
+    if (!next) return nullptr;
+    if (next->getPicture()) next->getPicture()->setPosition(getReadyPos(2));
+    next->playArmature("Add");
+    if (next->getPicture()) next->getPicture()->setScale(kNextBubbleScale);
+    return next;
+}
+
 void MapLayer::initReadyBubble() {
     Bubble* first = makeReadyBubble(1);
     if (!first) return;
     slot1Bubble_ = first;
     first->playRound();
     readyBubble_ = first;
+    if (line_) line_->changeColor(first);
 
-    Bubble* next = makeReadyBubble(2);
-    if (next) {
-        next->playArmature("Add");
-        if (next->getPicture()) next->getPicture()->setScale(kNextBubbleScale);
-    }
-    nextBubble_ = next;
+    // With a single shot left there is nothing to wait in slot 2: a next bubble there could be fired
+    // after the last shot.
+    GameLayer* layer = getGameLayer();
+    nextBubble_ = layer && layer->getLaveBubbleNum() <= 1 ? nullptr : makeNextBubble();
 
     if (first->getPicture())
         first->getPicture()->runAction(eng::MoveTo::create(kReadyMoveTime, getReadyPos(1)));
@@ -354,8 +380,203 @@ void MapLayer::initReadyBubble() {
     first->runAction(pause);
 }
 
+void MapLayer::movecallBack(eng::Node* node) {
+    if (auto* bubble = node ? dynamic_cast<Bubble*>(node->getParent()) : nullptr) bubble->playRound();
+}
+
+void MapLayer::moveEndcallBack(eng::Node* node) {
+    auto* bubble = node ? dynamic_cast<Bubble*>(node->getParent()) : nullptr;
+    if (!bubble) return;
+    bubble->setIsReadyMove(false);
+    eng::Action* rest = eng::DelayTime::create(kArrivalRest);
+    rest->setTag(board::kActionTagReady);
+    bubble->runAction(rest);
+}
+
+void MapLayer::forgetReadyBubbles() {
+    readyBubble_ = nullptr;
+    nextBubble_ = nullptr;
+    slot1Bubble_ = nullptr;
+    slot2Bubble_ = nullptr;
+}
+
+void MapLayer::joinAtSlot(Bubble* bubble, int slot) {
+    const eng::Vec2 p = getReadyPos(slot);
+    if (b2Body* body = bubble->GetBody())
+        body->SetTransform(b2Vec2(p.x * board::kMetresPerPixel, p.y * board::kMetresPerPixel), 0.f);
+    bubble->addJoint(p);
+}
+
+void MapLayer::createReadyBubble() {
+    if (readyLock_) return;
+    if (!nextBubble_ || reloadPending_) {
+        // Nothing is left to shoot.
+        slot1Bubble_ = nullptr;
+        readyBubble_ = nullptr;
+        return;
+    }
+    readyLock_ = true;
+    reloadPending_ = true;
+    Bubble* next = nextBubble_;
+    slot1Bubble_ = next;
+    readyBubble_ = next;
+    next->removeJoint();
+    if (eng::Node* picture = next->getPicture()) {
+        eng::Action* move =
+            eng::Sequence::create(eng::MoveTo::create(kReadyMoveTime, getReadyPos(1)),
+                                  eng::CallFunc::create([this, picture] { movecallBack(picture); }),
+                                  eng::ScaleTo::create(kReloadScaleTime, 1.f),
+                                  eng::CallFunc::create([this, picture] { moveEndcallBack(picture); }));
+        move->setTag(board::kActionTagReady);
+        picture->runAction(move);
+        next->setIsReadyMove(true);
+    }
+    if (line_) line_->changeColor(next);
+    nextBubble_ = nullptr;
+    reloadMoving_ = true;
+}
+
+void MapLayer::upReadyBubble(float) {
+    if (!reloadMoving_ || !slot1Bubble_) return;
+    Bubble* arrived = slot1Bubble_;
+    if (arrived->getIsReadyMove()) {
+        if (b2Body* body = arrived->GetBody(); body && arrived->getPicture()) {
+            const eng::Vec2 p = arrived->getPicture()->getPosition();
+            body->SetTransform(b2Vec2(p.x * board::kMetresPerPixel, p.y * board::kMetresPerPixel),
+                               body->GetAngle());
+        }
+        return;
+    }
+    reloadPending_ = false;
+    reloadMoving_ = false;
+
+    // A kind that has left the lowest rows on the way up is drawn again.
+    bool stillThere = false;
+    for (const ObjChance& c : Bubble::readyCandidates(this))
+        if (c.Key == arrived->getBubbleData().key) stillThere = true;
+    if (!stillThere) {
+        arrived->removeBubble2();
+        Bubble* fresh = makeReadyBubble(1);
+        slot1Bubble_ = fresh;
+        readyBubble_ = fresh;
+        if (fresh) {
+            fresh->playRound();
+            if (line_) line_->changeColor(fresh);
+        }
+        arrived = fresh;
+    }
+    if (arrived) joinAtSlot(arrived, 1);
+
+    GameLayer* layer = getGameLayer();
+    if (layer && layer->getLaveBubbleNum() == 1) {
+        // The last shot has no next bubble.
+        nextBubble_ = nullptr;
+        slot2Bubble_ = nullptr;
+        readyLock_ = false;
+        return;
+    }
+    Bubble* next = makeNextBubble();
+    nextBubble_ = next;
+    slot2Bubble_ = next;
+    readyLock_ = false;
+}
+
+void MapLayer::exchangeReadyBubble() {
+    if (readyLock_ || !nextBubble_ || !readyBubble_ || !slot1Bubble_ || reloadPending_ ||
+        slot1Bubble_->getActionByTag(board::kActionTagReady) || nextBubble_->getRowIndex() != -1 ||
+        nextBubble_->getColumnIndex() != -1)
+        return;
+    auto moveTo = [this](Bubble* bubble, int slot) {
+        eng::Node* picture = bubble->getPicture();
+        if (picture) {
+            eng::Action* move =
+                eng::Sequence::create(eng::MoveTo::create(kReadyMoveTime, getReadyPos(slot)),
+                                      eng::CallFunc::create([this, picture] { moveEndcallBack(picture); }));
+            move->setTag(board::kActionTagReady);
+            picture->runAction(move);
+        }
+        bubble->setIsReadyMove(picture != nullptr);
+        bubble->removeJoint();
+    };
+    moveTo(readyBubble_, 2);
+    if (GameLayer* layer = getGameLayer()) layer->musicSwitchBubble();
+    moveTo(nextBubble_, 1);
+    slot1Bubble_ = readyBubble_;
+    if (line_) line_->changeColor(nextBubble_);
+    slot2Bubble_ = nextBubble_;
+    for (Bubble* bubble : {readyBubble_, nextBubble_}) {
+        bubble->setIsReadyShow(true);
+        if (b2Body* body = bubble->GetBody(); body && body->GetFixtureList())
+            body->GetFixtureList()->SetSensor(true);
+    }
+    swapping_ = true;
+    readyLock_ = true;
+}
+
+void MapLayer::upExchangeReadyBubble(float) {
+    if (!swapping_) {
+        if (rules_ && rules_->getIsCompleted()) return;
+        if (reloadMoving_) return;
+        if (slot1Bubble_ && slot1Bubble_->getPicture())
+            slot1Bubble_->getPicture()->setPosition(getReadyPos(1));
+        if (slot2Bubble_ && slot2Bubble_->getPicture())
+            slot2Bubble_->getPicture()->setPosition(getReadyPos(2));
+        return;
+    }
+    if (!nextBubble_) {
+        swapping_ = false;
+        return;
+    }
+    readyLock_ = true;
+    if (!slot1Bubble_ || !slot2Bubble_ || slot1Bubble_->getRowIndex() != -1 ||
+        slot1Bubble_->getColumnIndex() != -1 || slot2Bubble_->getRowIndex() != -1 ||
+        slot2Bubble_->getColumnIndex() != -1)
+        return;
+    if (!slot1Bubble_->getIsReadyMove() && !slot2Bubble_->getIsReadyMove()) {
+        Bubble* former1 = slot1Bubble_;
+        Bubble* former2 = slot2Bubble_;
+        swapping_ = false;
+        for (Bubble* bubble : {former1, former2})
+            if (bubble->getPicture()) bubble->getPicture()->stopAllActions();
+        if (former1->getPicture()) former1->getPicture()->setPosition(getReadyPos(2));
+        if (former2->getPicture()) former2->getPicture()->setPosition(getReadyPos(1));
+        joinAtSlot(former1, 2);
+        joinAtSlot(former2, 1);
+        readyBubble_ = former2;
+        nextBubble_ = former1;
+        slot1Bubble_ = readyBubble_;
+        slot2Bubble_ = nextBubble_;
+        if (line_) line_->changeColor(readyBubble_);
+        for (Bubble* bubble : {former1, former2}) {
+            bubble->setIsCollision(false);
+            if (b2Body* body = bubble->GetBody(); body && body->GetFixtureList())
+                body->GetFixtureList()->SetSensor(false);
+            bubble->setIsReadyShow(true);
+        }
+        readyLock_ = false;
+        readyBubble_->playRound();
+        nextBubble_->playArmature("Static");
+        if (readyBubble_->getPicture()) readyBubble_->getPicture()->setScale(1.f);
+        if (nextBubble_->getPicture()) nextBubble_->getPicture()->setScale(kNextBubbleScale);
+        return;
+    }
+    if (readyBubble_ && nextBubble_ && readyBubble_->GetBody() && nextBubble_->GetBody()) {
+        for (Bubble* bubble : {readyBubble_, nextBubble_}) {
+            eng::Node* picture = bubble->getPicture();
+            if (!picture) continue;
+            const eng::Vec2 p = picture->getPosition();
+            bubble->GetBody()->SetTransform(
+                b2Vec2(p.x * board::kMetresPerPixel, p.y * board::kMetresPerPixel),
+                bubble->GetBody()->GetAngle());
+            picture->setVisible(true);
+        }
+    }
+}
+
 void MapLayer::initDownLayer() {
-    // The jars, the tube and the hairballs live in the bottom area, which comes with the jar rules.
+    if (downLayer_) return;
+    downLayer_ = DownLayer::create(this);
+    if (downLayer_) addChild(downLayer_);
 }
 
 void MapLayer::syncPictures() {
@@ -413,7 +634,45 @@ void MapLayer::update(float dt) {
     world_->Step(dt, board::kVelocityIterations, board::kPositionIterations);
     syncPictures();
     if (scroller_) scroller_->update(dt);
-    // The clearing rules, the aim line and the ready-bubble upkeep follow here when they exist.
+    if (rules_) rules_->update(dt);
+    if (line_) line_->upLine();
+    upExchangeReadyBubble(dt);
+    upReadyBubble(dt);
+}
+
+eng::Vec2 MapLayer::toBoardPoint(const eng::Vec2& location) const {
+    GlobalData* global = GlobalData::sharedGlobalData();
+    if (!global->getFixedHeightMode()) return location;
+    const float margin =
+        eng::Director::getInstance()->getVisibleSize().width / 2.f - global->getVisibleWidth() / 2.f;
+    return location - eng::Vec2(margin, 0.f);
+}
+
+eng::Vec2 MapLayer::slot1BodyPosition() const {
+    if (b2Body* body = slot1Bubble_->GetBody())
+        return eng::Vec2(body->GetPosition().x * board::kPixelsPerMetre,
+                         body->GetPosition().y * board::kPixelsPerMetre);
+    return slot1Bubble_->getPicture() ? slot1Bubble_->getPicture()->getPosition() : getReadyPos(1);
+}
+
+namespace {
+
+// |dx| / distance in double precision; a touch on the bubble itself counts as flat (no direction).
+double aimCosine(const eng::Vec2& from, const eng::Vec2& to) {
+    const double dx = double(from.x) - double(to.x);
+    const double dy = double(from.y) - double(to.y);
+    const double distance = std::sqrt(dx * dx + dy * dy);
+    return distance > 0.0 ? std::fabs(dx) / distance : 1.0;
+}
+
+} // namespace
+
+void MapLayer::aimAt(const eng::Vec2& point) {
+    if (!line_) return;
+    line_->setCuePoint(point);
+    line_->setDrawing(true);
+    const eng::Vec2 body = slot1BodyPosition();
+    if (aimCosine(body, point) > kFlatAimCosine || body.y - point.y > 0.f) line_->setDrawing(false);
 }
 
 bool MapLayer::onTouchBegan(eng::Touch* touch) {
@@ -421,14 +680,70 @@ bool MapLayer::onTouchBegan(eng::Touch* touch) {
     if (scroller_ && !scroller_->getIsOpeningDone())
         scroller_->setScrollStep(scroller_->getScrollStep() * board::kTouchSpeedUp);
     // Before the board is ready, while a reload or swap runs and without a ready bubble the touch is
-    // swallowed; aiming joins here with the aim line.
+    // swallowed.
     if (!boardReady_ || readyLock_ || !slot1Bubble_) return true;
     if (scroller_ && scroller_->getIsScrolling() && shotInFlight_) return false;
+    aimAt(toBoardPoint(touch->getLocation()));
     return true;
 }
 
-void MapLayer::onTouchMoved(eng::Touch*) {}
+void MapLayer::onTouchMoved(eng::Touch* touch) {
+    if (!boardReady_ || readyLock_ || !slot1Bubble_) return;
+    const eng::Vec2 point = toBoardPoint(touch->getLocation());
+    if (point.y < getReadyPos(1).y + kAimMargin) return;
+    aimAt(point);
+}
 
-void MapLayer::onTouchEnded(eng::Touch*) {
+bool MapLayer::onLauncher(const eng::Vec2& point) const {
+    if (!launcher_) return false;
+    const eng::Vec2 l = launcher_->getPosition();
+    const eng::Size size = launcher_->getContentSize();
+    return std::fabs(point.x - l.x) < size.width / 2.f && std::fabs(point.y - l.y) < size.height / 2.f;
+}
+
+void MapLayer::onTouchEnded(eng::Touch* touch) {
     if (scroller_) scroller_->setScrollStep(board::kScrollStep);
+    if (line_) line_->setDrawing(false);
+    if (!slot1Bubble_ || !boardReady_ || readyLock_) return;
+
+    const eng::Vec2 point = toBoardPoint(touch->getLocation());
+    const eng::Vec2 body = slot1BodyPosition();
+    const float dx = body.x - point.x;
+    const float dy = body.y - point.y;
+    const float theta = ::atan2f(dy, dx);
+    if (scroller_ && scroller_->getIsScrolling()) return;
+
+    GameLayer* layer = getGameLayer();
+    if (aimCosine(body, point) < kFlatAimCosine && dy < 0.f) {
+        const float fireLine = getReadyPos(1).y + kFireMargin;
+        eng::logDebug("mousePt.y %f getReadyPos(1).y %f", double(point.y), double(fireLine));
+        if (!slot1Bubble_->getIsMoving() && point.y > fireLine && boardReady_ && !completed_ &&
+            !(layer && layer->isGameWin())) {
+            Bubble* shot = slot1Bubble_;
+            shot->playArmature("Static");
+            shot->removeJoint();
+            shot->playMoving();
+            shot->setIsMoving(true);
+            if (b2Body* b = shot->GetBody()) {
+                b->SetAwake(true);
+                if (b->GetType() != b2_staticBody)
+                    b->SetLinearVelocity(
+                        b2Vec2(-std::cos(theta) * board::kShotSpeed, -std::sin(theta) * board::kShotSpeed));
+            }
+            shot->setIsShootBubble(true);
+            if (layer) {
+                layer->reduceBubble(1);
+                if (layer->getLaveBubbleNum() <= 0 && rules_) rules_->checkGameOver();
+            }
+            createReadyBubble();
+        }
+    }
+
+    // A tap on the launcher swaps the two ready bubbles.
+    Bubble* slot1 = slot1Bubble_;
+    if (slot1 && onLauncher(point) && !slot1->getIsHuoQiu() && !slot1->getIsZhaDan() &&
+        !slot1->getIsCaiQiu() && boardReady_ && !completed_ && layer && layer->getLaveBubbleNum() > 0 &&
+        layer->getGainGoalNum() < layer->getGoalNumber() && layer->getIsPlaying() &&
+        slot1->getRowIndex() == -1 && slot1->getColumnIndex() == -1)
+        exchangeReadyBubble();
 }

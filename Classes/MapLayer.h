@@ -13,8 +13,11 @@
 class Bubble;
 class BubbleDown;
 class ContactListener;
+class DownLayer;
 class GameLayer;
 class GameScene;
+class LineContainer;
+class RemoveLogic;
 class b2World;
 class b2Body;
 
@@ -47,9 +50,23 @@ public:
     // ----- building and the ready bubbles -----
     /// Installs the contact listener, makes anchor bodies A and B and the welded top bar.
     void initBox2d();
-    /// Creates both ready bubbles (at the end of the opening).
+    /// Creates both ready bubbles (at the end of the opening, and after a continue grants shots).
     void initReadyBubble();
-    /// Creates the bottom area (jars and hairballs); they come with the jar rules.
+    /// Starts a reload after a shot: the next bubble moves up to slot 1.
+    void createReadyBubble();
+    /// Starts a swap of the two ready bubbles (refused while a reload or swap runs).
+    void exchangeReadyBubble();
+    /// Per-frame step of a swap, and the slot pictures held at their slots otherwise.
+    void upExchangeReadyBubble(float dt);
+    /// Per-frame step of a reload: its arrival in slot 1 and the new next bubble.
+    void upReadyBubble(float dt);
+    /// Action callback: the round animation of the node's bubble.
+    void movecallBack(eng::Node* node);
+    /// Action callback: the node's bubble has arrived; a 0.2 s pause follows on it.
+    void moveEndcallBack(eng::Node* node);
+    /// Forgets both ready bubbles and the slot references (their bubbles are leaving the scene).
+    void forgetReadyBubbles();
+    /// Creates the bottom area (jars and hairball places) and adds it to the board.
     void initDownLayer();
     /// Stores the play scene.
     void SetGameScene(GameScene* scene) { scene_ = scene; }
@@ -60,15 +77,18 @@ public:
     void worldupdate(float) {}
 
     /// Touch began (passed on by the play layer): a second finger is not claimed; during the opening
-    /// every touch speeds the scroll up. Board coordinates follow the field's shift on wide screens.
+    /// every touch speeds the scroll up; a touch above the ready bubble shows the aim line.
     bool onTouchBegan(eng::Touch* touch) override;
-    /// Touch moved: aiming joins here with the aim line.
+    /// Touch moved: the aim line follows a finger above the ready bubble.
     void onTouchMoved(eng::Touch* touch) override;
-    /// Touch ended: the scroll step is back to normal; firing joins here with the shot rules.
+    /// Touch ended: fires the ready bubble towards the touch, or swaps on a tap of the launcher.
     void onTouchEnded(eng::Touch* touch) override;
 
-    /// The board's frame: physics step, pictures to bodies, the scroller.
+    /// The board's frame: physics step, pictures to bodies, the scroller, the rules, the aim line and
+    /// the ready bubbles' upkeep.
     void update(float dt) override;
+    /// A touch location in board coordinates (the field is shifted on wide screens).
+    eng::Vec2 toBoardPoint(const eng::Vec2& location) const;
 
     // ----- grid -----
     /// The fixed bubble of a cell, null when empty or outside the grid.
@@ -91,6 +111,12 @@ public:
     eng::Node* getBubbleLayer() const { return bubbleLayer_; }
     eng::Sprite* getLauncher() const { return launcher_; }
     MoveLayer* getMoveLayer() const { return scroller_; }
+    /// The clearing rules.
+    RemoveLogic* getRemoveLogic() const { return rules_; }
+    /// The aim line.
+    LineContainer* getLineContainer() const { return line_; }
+    /// The bottom area, null until the opening has built it.
+    DownLayer* getDownLayer() const { return downLayer_; }
     b2World* getWorld() const { return world_; }
     b2Body* getAnchorA() const { return anchorA_; }
     b2Body* getAnchorB() const { return anchorB_; }
@@ -127,6 +153,16 @@ protected:
     void syncPictures();
     // Makes a ready bubble at `slot` with its body on anchor B, added at the ready order.
     Bubble* makeReadyBubble(int slot);
+    // Makes the next bubble in slot 2: "Add", scaled down.
+    Bubble* makeNextBubble();
+    // Aiming from touch began and moved: the line shows for a touch above the ready bubble.
+    void aimAt(const eng::Vec2& point);
+    // The slot-1 bubble's body position in design units (its picture's without a body).
+    eng::Vec2 slot1BodyPosition() const;
+    // Puts a ready bubble's body at `slot` and joins it there.
+    void joinAtSlot(Bubble* bubble, int slot);
+    // True when the touch lies strictly inside the launcher's box.
+    bool onLauncher(const eng::Vec2& point) const;
 
     GameScene* scene_ = nullptr;
     b2World* world_ = nullptr;
@@ -138,6 +174,9 @@ protected:
     eng::Node* bubbleLayer_ = nullptr;
     eng::Sprite* launcher_ = nullptr;
     MoveLayer* scroller_ = nullptr;
+    RemoveLogic* rules_ = nullptr;
+    LineContainer* line_ = nullptr;
+    DownLayer* downLayer_ = nullptr;
     std::array<std::array<Bubble*, board::kCols>, board::kRows> grid_{};
     std::array<std::array<BubbleDown*, board::kCols>, board::kRows> zoneGrid_{};
     std::vector<Bubble*> placed_;

@@ -76,13 +76,6 @@ bool holds(const Bubble* bubble) {
     return bubble && !bubble->getIsWaitRemove() && !bubble->getIsRemoving();
 }
 
-// The board's bottom area, once the opening has built it.
-DownLayer* downLayerOf(MapLayer* board) {
-    for (eng::Node* child : board->getChildren())
-        if (auto* down = dynamic_cast<DownLayer*>(child)) return down;
-    return nullptr;
-}
-
 } // namespace
 
 RemoveLogic* RemoveLogic::create(MapLayer* board) {
@@ -253,7 +246,7 @@ std::vector<RowCol> RemoveLogic::findClearBubble(Bubble* bubble) {
 void RemoveLogic::execClearBubble(Bubble* bubble) {
     const std::vector<RowCol> group = findClearBubble(bubble);
     GameLayer* layer = board_->getGameLayer();
-    DownLayer* down = downLayerOf(board_);
+    DownLayer* down = board_->getDownLayer();
     if (group.empty()) {
         comboCount_ = 0;
         if (layer) layer->musicShotNotRemove();
@@ -262,6 +255,7 @@ void RemoveLogic::execClearBubble(Bubble* bubble) {
         ++comboCount_;
         if (down) down->addMaoQiu();
     }
+    if (layer) layer->gameComb(comboCount_);
     clearBubble(group);
 }
 
@@ -435,6 +429,8 @@ void RemoveLogic::checkUpdate(float) {
 void RemoveLogic::clerReadyBubble() {
     Bubble* ready = board_->getReadyBubble();
     Bubble* next = board_->getNextBubble();
+    // The board lets go of them first: they leave the scene when their pops end.
+    board_->forgetReadyBubbles();
     if (ready) ready->removeBubble();
     if (next && next != ready) next->removeBubble();
 }
@@ -481,6 +477,7 @@ void RemoveLogic::checkThrowBubbleUpdate(float) {
     if (anyBubbleBusy()) return;
     eng::logDebug("GameOverUpdate 22 ....");
     unschedule(kTimerThrow);
+    if (layer) layer->gameOver();
 }
 
 void RemoveLogic::checkGameOver() {
@@ -493,6 +490,7 @@ void RemoveLogic::checkGameOverUpdate(float) {
         if (child->getTag() == board::kTagPopping) return;
     unschedule(kTimerGameOver);
     eng::logDebug("GameOverUpdate11 ...");
+    if (GameLayer* layer = board_->getGameLayer()) layer->gameOver();
 }
 
 void RemoveLogic::disposeMusic() {
@@ -504,7 +502,7 @@ void RemoveLogic::disposeMusic() {
 }
 
 void RemoveLogic::disposeGatherBall() {
-    DownLayer* down = downLayerOf(board_);
+    DownLayer* down = board_->getDownLayer();
     for (const ContactRecord& record : listener_->jarCatchContacts) {
         Bubble* bubble = Bubble::fromPicture(nodeOfFixture(record.fixtureB));
         if (!bubble) continue;
