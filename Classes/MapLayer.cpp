@@ -629,10 +629,15 @@ void MapLayer::syncPictures() {
     shotInFlight_ = inFlight;
 }
 
-void MapLayer::update(float dt) {
+void MapLayer::stepPhysics(float dt) {
     if (!world_) return;
     world_->Step(dt, board::kVelocityIterations, board::kPositionIterations);
     syncPictures();
+}
+
+void MapLayer::update(float dt) {
+    if (!world_) return;
+    stepPhysics(dt);
     if (scroller_) scroller_->update(dt);
     if (rules_) rules_->update(dt);
     if (line_) line_->upLine();

@@ -87,6 +87,9 @@ public:
     /// The board's frame: physics step, pictures to bodies, the scroller, the rules, the aim line and
     /// the ready bubbles' upkeep.
     void update(float dt) override;
+    /// The first part of the frame: the physics step, then every picture moved to its body (the contact
+    /// lists hold the frame's touches until the rules drain them).
+    void stepPhysics(float dt);
     /// A touch location in board coordinates (the field is shifted on wide screens).
     eng::Vec2 toBoardPoint(const eng::Vec2& location) const;
 

@@ -9,6 +9,12 @@ namespace {
 
 using boardtest::BoardTest;
 
+// Physics frames only (step and picture sync): the rules drain the contact lists later in a full frame,
+// so the sorting is watched before they run.
+void physicsFrames(MapLayer* map, int frames = 1) {
+    for (int i = 0; i < frames; ++i) map->stepPhysics(boardtest::kFrame);
+}
+
 enum class Shot { Plain, Fire, Bomb, Rainbow };
 
 struct SortCase {
@@ -67,7 +73,7 @@ TEST_P(ContactSorting, ShotTouchesLandInTheirList) {
     Bubble* shot = fire(map, c.shot, at - eng::Vec2(0.f, 150.f), at);
     int frames = 0;
     while ((listener->*c.list).empty() && frames < 30) {
-        step();
+        physicsFrames(map);
         ++frames;
     }
     ASSERT_FALSE((listener->*c.list).empty()) << c.name;
@@ -100,15 +106,17 @@ TEST_P(ContactSorting, ShotTouchesLandInTheirList) {
         EXPECT_FALSE(shot->getIsReadyShow());
         // The touch ends when the shot is taken away: the record goes with it.
         shot->GetBody()->SetTransform(b2Vec2(2.f, 2.f), 0.f);
-        step(2);
+        physicsFrames(map, 2);
         EXPECT_TRUE(listener->generalContacts.empty());
     } else if (c.list == &ContactListener::airContacts) {
         // Straight through the air bubble.
-        step(8);
+        physicsFrames(map, 8);
         EXPECT_FALSE(shot->getIsCollision());
         EXPECT_GT(shot->GetBody()->GetPosition().y * 32.f, at.y + 40.f);
     } else if (c.list == &ContactListener::blackHoleContacts) {
-        step();
+        // Measured right after the step: the board's sync would bring a shot still marked as flying
+        // back to full speed; the black hole's own rule removes it in the same frame.
+        map->getWorld()->Step(boardtest::kFrame, board::kVelocityIterations, board::kPositionIterations);
         EXPECT_LT(shot->GetBody()->GetLinearVelocity().Length(), 1.f);
     } else if (c.list == &ContactListener::rainbowContacts) {
         EXPECT_TRUE(shot->getIsSkip());
@@ -157,14 +165,14 @@ TEST_F(BoardTest, WallsAndHairballsHaveTheirOwnLists) {
     shot->fallBubble2();
     shot->GetBody()->SetTransform(b2Vec2(300.f / 32.f, 600.f / 32.f), 0.f);
     shot->GetBody()->SetLinearVelocity(b2Vec2(-50.f, 0.f));
-    step(4);
+    physicsFrames(map, 4);
     EXPECT_EQ(listener->hairballContacts.size(), 1u);
     EXPECT_TRUE(listener->wallContacts.empty());
     // Past the hairball (it bounced back): send it to the left wall from the other side.
     map->getWorld()->DestroyBody(body);
     shot->GetBody()->SetTransform(b2Vec2(100.f / 32.f, 600.f / 32.f), 0.f);
     shot->GetBody()->SetLinearVelocity(b2Vec2(-50.f, 0.f));
-    step(4);
+    physicsFrames(map, 4);
     EXPECT_EQ(listener->wallContacts.size(), 1u);
     EXPECT_TRUE(listener->generalContacts.empty());
 }
