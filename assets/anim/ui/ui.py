@@ -67,6 +67,13 @@ def hidden(frame):
 
 
 def movement(name, duration, bones, loop=False, events=None):
+    # A key just before a hidden one holds its values: tweening towards the hidden key would pull the
+    # piece back to its rest pose (and full opacity) between the two frames.
+    for keys in bones.values():
+        for a, b in zip(keys, keys[1:]):
+            if b.get("display") == -1 and a.get("display") != -1:
+                a["tween"] = False
+                a.pop("ease", None)
     m = {"name": name, "duration": duration}
     if loop:
         m["loop"] = True
