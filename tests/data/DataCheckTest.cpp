@@ -35,8 +35,8 @@ std::string joined(const CheckRun& run) {
     return text.str();
 }
 
-TEST(DataCheck, ShippedResourcesAreClean) {
-    const CheckRun run = runDatacheck(std::string("--resources ") + SHOOTPOP_SOURCE_RESOURCES);
+TEST(DataCheck, ShippedResourcesAreCleanAndEveryNamedFileExists) {
+    const CheckRun run = runDatacheck(std::string("--resources ") + SHOOTPOP_SOURCE_RESOURCES + " --files");
     EXPECT_EQ(run.status, 0) << joined(run);
     ASSERT_EQ(run.lines.size(), 1u) << joined(run);
     EXPECT_NE(run.lines[0].find("all good"), std::string::npos);
