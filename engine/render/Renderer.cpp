@@ -264,12 +264,28 @@ private:
         }
     }
 
+    // Blending onto a transparent frame leaves colours multiplied by their coverage; a PNG holds
+    // straight colours, so part-covered pixels are divided back before writing (opaque frames, the
+    // game's screenshots, are written unchanged).
     static bool writePng(const SDL_Surface* frame, const std::string& path) {
-        if (IMG_SavePNG(const_cast<SDL_Surface*>(frame), path.c_str()) != 0) {
-            logWarning("screenshot \"%s\" not written (%s)", path.c_str(), IMG_GetError());
+        SDL_Surface* out =
+            SDL_ConvertSurfaceFormat(const_cast<SDL_Surface*>(frame), SDL_PIXELFORMAT_RGBA32, 0);
+        if (!out) {
+            logWarning("screenshot \"%s\" not written (%s)", path.c_str(), SDL_GetError());
             return false;
         }
-        return true;
+        for (int y = 0; y < out->h; ++y) {
+            auto* px = static_cast<uint8_t*>(out->pixels) + y * out->pitch;
+            for (int x = 0; x < out->w; ++x, px += 4) {
+                const int a = px[3];
+                if (a == 0 || a == 255) continue;
+                for (int c = 0; c < 3; ++c) px[c] = uint8_t(std::min(255, (px[c] * 255 + a / 2) / a));
+            }
+        }
+        const bool ok = IMG_SavePNG(out, path.c_str()) == 0;
+        if (!ok) logWarning("screenshot \"%s\" not written (%s)", path.c_str(), IMG_GetError());
+        SDL_FreeSurface(out);
+        return ok;
     }
 
     SDL_Window* window_;
