@@ -83,6 +83,8 @@ public:
     static bool _isVideoReady;
 };
 
+// The game's own statement of its entry points (JniShim.h declares the same for the host's side).
+// NOLINTBEGIN(readability-redundant-declaration)
 extern "C" {
 /// The host reports a watched rewarded video: grants a pending free continue (the coins are then
 /// ignored), else shows the coins popup for `coins` > 0.
@@ -90,3 +92,4 @@ void Java_com_quernlink_OpMain_coinsReward(JNIEnv* env, jclass cls, jint coins);
 /// The host reports a completed purchase of `productId`: the game credits it.
 void Java_com_quernlink_OpMain_paySucc(JNIEnv* env, jclass cls, jstring productId);
 }
+// NOLINTEND(readability-redundant-declaration)

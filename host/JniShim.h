@@ -16,6 +16,8 @@ using jfloat = float;
 constexpr jboolean JNI_FALSE = 0;
 constexpr jboolean JNI_TRUE = 1;
 
+// The holders keep JNI's own names, so entry points read exactly as they would against the real header.
+// NOLINTBEGIN(bugprone-reserved-identifier)
 /// Our string holder behind a jstring: modified UTF-8 text as the Java side handed it over.
 struct _jstring {
     std::string utf;
@@ -27,6 +29,7 @@ struct _jclass {
 
 using jstring = _jstring*;
 using jclass = _jclass*;
+// NOLINTEND(bugprone-reserved-identifier)
 
 /// The environment handed to an entry point. Strings and classes it creates are local references it
 /// owns: they live until `DeleteLocalRef` or until the environment itself goes away.

@@ -122,7 +122,8 @@ MoveTo* MoveTo::clone() const {
 }
 
 void MoveTo::startWithTarget(Node* target) {
-    ActionInterval::startWithTarget(target);
+    // Skips MoveBy's start on purpose: a move to a point works out its own delta from where it starts.
+    ActionInterval::startWithTarget(target); // NOLINT(bugprone-parent-virtual-call)
     start_ = target->getPosition();
     end_ = to_;
     delta_ = to_ - start_;

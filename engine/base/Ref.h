@@ -67,8 +67,9 @@ public:
     ~RefPtr() {
         if (p_) p_->release();
     }
-    /// Shares what `o` holds, releasing the previous object.
-    RefPtr& operator=(const RefPtr& o) {
+    /// Shares what `o` holds, releasing the previous object. Retaining before releasing makes
+    /// self-assignment safe without a check.
+    RefPtr& operator=(const RefPtr& o) { // NOLINT(bugprone-unhandled-self-assignment)
         T* p = o.p_;
         if (p) p->retain();
         if (p_) p_->release();
@@ -97,7 +98,9 @@ public:
     }
     /// The object held, or null.
     T* get() const { return p_; }
+    /// Member access on the object held (which must not be null).
     T* operator->() const { return p_; }
+    /// The object held (which must not be null).
     T& operator*() const { return *p_; }
     /// True when holding an object.
     explicit operator bool() const { return p_ != nullptr; }

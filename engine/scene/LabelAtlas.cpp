@@ -63,7 +63,9 @@ void LabelAtlas::draw(Renderer& renderer, const AffineTransform& transform, floa
     for (size_t i = 0; i < text_.size(); ++i) {
         const int cell = int(static_cast<unsigned char>(text_[i])) - firstChar_;
         if (cell < 0 || cell >= cells) continue;
-        const Rect texRect(float(cell % columns) * gw, float(cell / columns) * gh, gw, gh);
+        const int column = cell % columns;
+        const int row = cell / columns;
+        const Rect texRect(float(column) * gw, float(row) * gh, gw, gh);
         const float x = float(i) * gw;
         const Vec2 corners[4] = {transform.apply(Vec2(x, 0.f)), transform.apply(Vec2(x + gw, 0.f)),
                                  transform.apply(Vec2(x + gw, gh)), transform.apply(Vec2(x, gh))};

@@ -1,5 +1,7 @@
 #include "scene/Menu.h"
 
+#include <ranges>
+
 #include "base/Log.h"
 #include "scene/Sprite.h"
 
@@ -177,8 +179,8 @@ bool Menu::isShownOnScreen() const {
 MenuItem* Menu::itemForTouch(Touch* touch) const {
     const std::vector<Node*>& children = getChildren();
     // Topmost first: the reverse of drawing order.
-    for (auto it = children.rbegin(); it != children.rend(); ++it) {
-        auto* item = dynamic_cast<MenuItem*>(*it);
+    for (Node* child : std::views::reverse(children)) {
+        auto* item = dynamic_cast<MenuItem*>(child);
         if (!item || !item->isVisible() || !item->isEnabled()) continue;
         if (item->rect().containsPoint(item->convertToNodeSpace(touch->getLocation()))) return item;
     }

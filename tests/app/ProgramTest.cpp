@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <SDL_image.h>
-#include <signal.h>
+#include <signal.h> // NOLINT(modernize-deprecated-headers): POSIX kill(), not in <csignal>
 #include <sys/wait.h>
 #include <unistd.h>
 
