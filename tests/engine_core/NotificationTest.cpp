@@ -28,7 +28,8 @@ TEST_F(Notifications, ObserversRunInRegistrationOrderWithThePostedObject) {
     RefPtr<Node> payload = Node::create();
     payload->setTag(77);
     center().addObserver(&targets[0], "msg", [&](Ref* o) {
-        calls.push_back("a" + std::to_string(o ? static_cast<Node*>(o)->getTag() : -1));
+        // Appended rather than "a" + ..., which GCC 12 misreads as an overlapping copy in Release.
+        calls.push_back(std::string("a").append(std::to_string(o ? static_cast<Node*>(o)->getTag() : -1)));
     });
     center().addObserver(&targets[1], "msg", [&](Ref*) { calls.push_back("b"); });
     center().addObserver(&targets[0], "msg", [&](Ref*) { calls.push_back("duplicate"); });
