@@ -35,12 +35,18 @@ public:
     /// Repeating timer target: once loaded, drops the loading screen and builds the first screen.
     void loadFinishedCall(float dt);
 
+    /// Logs the screen's report; the menu screens themselves handle their buttons.
     void removeThisNode(int code, eng::Node* node) override;
+    /// Nothing to show on the loading screen when a video fails to load.
     void addVideoLoadFailLayer() override {}
+    /// The Back key plays the button sound.
     void keyBackClicked() override;
+    /// Drops every cached picture as the menu scene leaves.
     void onExit() override;
 
+    /// True once the preload has finished.
     bool isLoaded() const { return loaded_; }
+    /// The interface kind the scene was made for (0 main menu, 1 level map, 2 level start dialog).
     int getUiKind() const { return uiKind_; }
     /// Names of the screens shown, for the headless dump.
     void writeScreens(rapidjson::PrettyWriter<rapidjson::StringBuffer>& w) const;

@@ -23,6 +23,7 @@ struct HostCall {
 
 class FakeHost : public Host {
 public:
+    /// A host with no calls yet, every method present and answering Void.
     FakeHost();
 
     /// Answers every later call of `methodName` (any class) with `answer`; unset methods answer Void.

@@ -16,6 +16,7 @@ public:
     void update(float t) override;
     /// The eased value of progress `t` (0..1; 0 and 1 map to themselves).
     virtual float ease(float t) const = 0;
+    /// The action whose progress is eased.
     ActionInterval* getInnerAction() const { return inner_; }
 
 protected:

@@ -311,6 +311,7 @@ public:
     bool isDone() const override;
     /// Brings the repeat to `t` times its duration.
     void update(float t) override;
+    /// The action that is repeated.
     FiniteTimeAction* getInnerAction() const { return inner_; }
 
 private:
@@ -335,6 +336,7 @@ public:
     void advanceTo(double seconds) override;
     /// Never done.
     bool isDone() const override { return false; }
+    /// The action that is repeated.
     ActionInterval* getInnerAction() const { return inner_; }
 
 private:

@@ -43,6 +43,7 @@ int runWindowLoop(Application& app, Renderer& renderer, const WindowLoopOptions&
 
 /// Asks the running loop to stop after the current frame (any thread-free caller, e.g. the host).
 void requestQuit();
+/// True once `requestQuit` was called and not cleared since.
 bool isQuitRequested();
 /// Clears a pending quit (tests).
 void clearQuitRequest();

@@ -57,6 +57,7 @@ struct AudioCall {
 /// The back end used headless and in tests: plays nothing, records every call, tracks music state.
 class SilentAudioBackend : public AudioBackend {
 public:
+    // The back end's calls, as documented on AudioBackend: each is recorded, nothing is played.
     void preloadEffect(const std::string& path) override;
     void unloadEffect(const std::string& path) override;
     unsigned playEffect(const std::string& path, bool loop) override;

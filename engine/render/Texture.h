@@ -25,23 +25,29 @@ public:
     /// The one placeholder shared by everything that lacks a picture; lives as long as the process.
     static Texture* getPlaceholder();
 
+    /// Width of the picture in pixels.
     int getPixelsWide() const { return width_; }
+    /// Height of the picture in pixels.
     int getPixelsHigh() const { return height_; }
     /// Size in design units (one pixel of the picture is one design unit).
     Size getContentSize() const { return Size(float(width_), float(height_)); }
     /// The key it is cached under (the relative resource name), empty if uncached.
     const std::string& getKey() const { return key_; }
+    /// Sets the key it is cached under (the texture cache does this).
     void setKey(const std::string& key) { key_ = key; }
+    /// True for the checkerboard that stands in for a missing picture.
     bool isPlaceholder() const { return placeholder_; }
     /// Colour of one pixel (origin top left); transparent black outside the picture.
     Color4B getPixel(int x, int y) const;
 
     /// Back-end data: an SDL_Surface* holding the pixels, and the GPU copy made by the renderer.
     void* surface() const { return surface_; }
+    /// The GPU copy made by the renderer, or null before the first draw.
     void* gpuHandle() const { return gpu_; }
     /// Records the GPU copy made by the renderer `owner`; a different copy held before is handed back
     /// to the renderer that made it, which frees it.
     void setGpuHandle(void* handle, void* owner);
+    /// The renderer that made the GPU copy, or null.
     void* gpuOwner() const { return gpuOwner_; }
 
 private:
