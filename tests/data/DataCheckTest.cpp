@@ -1,44 +1,19 @@
 // The data checker over the shipped resources and over a broken set of files.
+#include "DataCheckRun.h"
 #include "DataTestSupport.h"
 
-#include <sys/wait.h>
-
-#include <algorithm>
-
-#include <sstream>
+#include <string>
 
 namespace {
 
-struct CheckRun {
-    int status = -1;
-    std::vector<std::string> lines;
-    bool has(const std::string& line) const {
-        return std::find(lines.begin(), lines.end(), line) != lines.end();
-    }
-};
-
-CheckRun runDatacheck(const std::string& arguments) {
-    datatest::TempDir out;
-    const std::string log = out.path() + "/out.txt";
-    const std::string command = std::string(SHOOTPOP_DATACHECK) + " " + arguments + " > " + log + " 2>&1";
-    CheckRun run;
-    const int raw = std::system(command.c_str());
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    std::ifstream in(log);
-    for (std::string line; std::getline(in, line);) run.lines.push_back(line);
-    return run;
-}
-
-std::string joined(const CheckRun& run) {
-    std::ostringstream text;
-    for (const std::string& line : run.lines) text << line << '\n';
-    return text.str();
-}
+using datatest::CheckRun;
+using datatest::joined;
+using datatest::runDatacheck;
 
 TEST(DataCheck, ShippedResourcesAreCleanAndEveryNamedFileExists) {
     const CheckRun run = runDatacheck(std::string("--resources ") + SHOOTPOP_SOURCE_RESOURCES + " --files");
-    EXPECT_EQ(run.status, 0) << joined(run);
-    ASSERT_EQ(run.lines.size(), 1u) << joined(run);
+    EXPECT_EQ(run.status, 0) << joined(run.lines);
+    ASSERT_EQ(run.lines.size(), 1u) << joined(run.lines);
     EXPECT_NE(run.lines[0].find("all good"), std::string::npos);
 }
 
@@ -60,6 +35,7 @@ TEST(DataCheck, BrokenFilesGiveOneLinePerProblem) {
         "CSV/Bubble.csv: row 2: column 11 \"x\" is not an integer",
         "CSV/Bubble.csv: row 3: 5 columns, 14 needed",
         "CSV/Bubble.csv: row 4: armature \"baoshi\" needs one %d placeholder",
+        // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): one message split over two lines
         "CSV/Bubble.csv: row 4: \"Bubble/baoshi_%d.ExportJson\" must hold exactly two %d placeholders "
         "(variant count 6)",
         "CSV/BubbleUp.csv: cannot be read",
@@ -68,16 +44,16 @@ TEST(DataCheck, BrokenFilesGiveOneLinePerProblem) {
         "UI/ui_cfg.json: scrollviewbg.bgpath: file \"UI/page1.jpg\" does not exist",
     };
     for (const std::string& line : expected)
-        EXPECT_TRUE(run.has(line)) << line << "\n--- got:\n" << joined(run);
+        EXPECT_TRUE(run.has(line)) << line << "\n--- got:\n" << joined(run.lines);
     // Files that do exist are not reported.
-    EXPECT_FALSE(joined(run).find("sound/bgm.ogg") != std::string::npos) << joined(run);
+    EXPECT_FALSE(joined(run.lines).find("sound/bgm.ogg") != std::string::npos) << joined(run.lines);
 }
 
 TEST(DataCheck, FileChecksOnlyWithTheFilesFlag) {
     const std::string dir = std::string(SHOOTPOP_TEST_FIXTURES) + "/data/broken";
     const CheckRun run = runDatacheck("--resources " + dir);
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(joined(run).find("does not exist"), std::string::npos) << joined(run);
+    EXPECT_EQ(joined(run.lines).find("does not exist"), std::string::npos) << joined(run.lines);
 }
 
 } // namespace

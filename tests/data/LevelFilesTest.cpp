@@ -1,44 +1,21 @@
 // The data checker's level-file checks: each kind of broken level is reported on its own line, and the
 // shipped levels pass and use every kind of the game.
+#include "DataCheckRun.h"
 #include "DataTestSupport.h"
 #include "MoveLayer.h"
-
-#include <sys/wait.h>
 
 #include <rapidjson/document.h>
 
 #include <algorithm>
 #include <map>
 #include <set>
-#include <sstream>
 
 namespace {
 
 namespace fs = std::filesystem;
-
-struct CheckRun {
-    int status = -1;
-    std::vector<std::string> lines;
-};
-
-CheckRun runDatacheck(const std::string& resources) {
-    datatest::TempDir out;
-    const std::string log = out.path() + "/out.txt";
-    const std::string command =
-        std::string(SHOOTPOP_DATACHECK) + " --resources " + resources + " > " + log + " 2>&1";
-    CheckRun run;
-    const int raw = std::system(command.c_str());
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    std::ifstream in(log);
-    for (std::string line; std::getline(in, line);) run.lines.push_back(line);
-    return run;
-}
-
-std::string joined(const std::vector<std::string>& lines) {
-    std::ostringstream text;
-    for (const std::string& line : lines) text << line << '\n';
-    return text.str();
-}
+using datatest::CheckRun;
+using datatest::joined;
+using datatest::runDatacheck;
 
 std::string readFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -118,7 +95,7 @@ TEST(LevelFiles, EachBrokenLevelIsReportedLineByLine) {
     const int afterGap = static_cast<int>(cases.size()) + 2;
     folder.level(afterGap, "not even JSON");
 
-    const CheckRun run = runDatacheck(folder.path());
+    const CheckRun run = runDatacheck("--resources " + folder.path());
     EXPECT_EQ(run.status, 1);
     std::map<std::string, std::set<std::string>> byFile;
     for (const std::string& line : run.lines) {
@@ -137,7 +114,7 @@ TEST(LevelFiles, EachBrokenLevelIsReportedLineByLine) {
 }
 
 TEST(LevelFiles, ShippedLevelsPassTheChecker) {
-    const CheckRun run = runDatacheck(SHOOTPOP_SOURCE_RESOURCES);
+    const CheckRun run = runDatacheck(std::string("--resources ") + SHOOTPOP_SOURCE_RESOURCES);
     for (const std::string& line : run.lines) {
         EXPECT_EQ(line.find("Level/"), std::string::npos) << line;
         EXPECT_EQ(line.find("levelCount"), std::string::npos) << line;
