@@ -47,6 +47,20 @@ eng::KeyValueStore* store() {
     return s;
 }
 
+// A flag of the store; `fallback` when the key is absent or no store is open.
+bool readFlag(const char* key, bool fallback) {
+    eng::KeyValueStore* s = store();
+    return s ? s->getBoolForKey(key, fallback) : fallback;
+}
+
+// Sets a flag and commits it at once.
+void writeFlag(const char* key, bool value) {
+    if (eng::KeyValueStore* s = store()) {
+        s->setBoolForKey(key, value);
+        s->flush();
+    }
+}
+
 } // namespace
 
 UserData* UserData::sharedUserData() {
@@ -184,8 +198,7 @@ void UserData::SetDesignLevelNum(int count) {
 }
 
 bool UserData::GetLevelDataInited() {
-    eng::KeyValueStore* s = store();
-    return s ? s->getBoolForKey(StoreKey::kGameInited, false) : false;
+    return readFlag(StoreKey::kGameInited, false);
 }
 void UserData::SetLevelDataInited(bool inited) {
     // No flush: the next encoded write commits it.
@@ -193,34 +206,22 @@ void UserData::SetLevelDataInited(bool inited) {
 }
 
 bool UserData::GetIsMusicOn() {
-    eng::KeyValueStore* s = store();
-    return s ? s->getBoolForKey(StoreKey::kMusicOn, true) : true;
+    return readFlag(StoreKey::kMusicOn, true);
 }
 void UserData::SetIsMusicOn(bool on) {
-    if (eng::KeyValueStore* s = store()) {
-        s->setBoolForKey(StoreKey::kMusicOn, on);
-        s->flush();
-    }
+    writeFlag(StoreKey::kMusicOn, on);
 }
 
 bool UserData::GetIsSoundOn() {
-    eng::KeyValueStore* s = store();
-    return s ? s->getBoolForKey(StoreKey::kSoundOn, true) : true;
+    return readFlag(StoreKey::kSoundOn, true);
 }
 void UserData::SetIsSoundOn(bool on) {
-    if (eng::KeyValueStore* s = store()) {
-        s->setBoolForKey(StoreKey::kSoundOn, on);
-        s->flush();
-    }
+    writeFlag(StoreKey::kSoundOn, on);
 }
 
 bool UserData::getIsAdFree() {
-    eng::KeyValueStore* s = store();
-    return s ? s->getBoolForKey(StoreKey::kAdFree, false) : false;
+    return readFlag(StoreKey::kAdFree, false);
 }
 void UserData::setIsAdFree(bool adFree) {
-    if (eng::KeyValueStore* s = store()) {
-        s->setBoolForKey(StoreKey::kAdFree, adFree);
-        s->flush();
-    }
+    writeFlag(StoreKey::kAdFree, adFree);
 }

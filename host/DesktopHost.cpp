@@ -3,6 +3,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <utility>
 
@@ -85,12 +86,29 @@ const char* purchaseName(PurchaseAnswer answer) {
     return "unavailable";
 }
 
+// Appends one line to the call log: the time, `kind` ("call" or "event") naming `name`, then whatever
+// `fields` writes.
+void appendLogLine(const std::string& path, double t, const char* kind, const std::string& name,
+                   const std::function<void(JsonWriter&)>& fields) {
+    rapidjson::StringBuffer buffer;
+    JsonWriter w(buffer);
+    w.StartObject();
+    w.Key("t");
+    w.Double(t);
+    w.Key(kind);
+    w.String(name.c_str(), static_cast<rapidjson::SizeType>(name.size()));
+    fields(w);
+    w.EndObject();
+    appendJsonLine(path, buffer.GetString());
+}
+
 } // namespace
 
 bool parseDesktopHostSettings(const std::string& text, DesktopHostSettings* out, std::string* reason) {
     *out = DesktopHostSettings{};
     rapidjson::Document doc;
-    doc.Parse(text.c_str(), text.size());
+    // Iterative: a file of deeply nested brackets must not run the stack out.
+    doc.Parse<rapidjson::kParseIterativeFlag>(text.c_str(), text.size());
     if (doc.HasParseError()) {
         *reason = std::string("not valid JSON (") + rapidjson::GetParseError_En(doc.GetParseError()) +
                   " at offset " + std::to_string(doc.GetErrorOffset()) + ")";
@@ -212,17 +230,10 @@ HostValue DesktopHost::callStatic(const std::string& className, const std::strin
 
 void DesktopHost::logCall(const std::string& methodName, const std::vector<HostValue>& args) {
     if (logPath_.empty()) return;
-    rapidjson::StringBuffer buffer;
-    JsonWriter w(buffer);
-    w.StartObject();
-    w.Key("t");
-    w.Double(clock_());
-    w.Key("call");
-    w.String(methodName.c_str(), static_cast<rapidjson::SizeType>(methodName.size()));
-    w.Key("args");
-    writeHostValues(w, args);
-    w.EndObject();
-    appendJsonLine(logPath_, buffer.GetString());
+    appendLogLine(logPath_, clock_(), "call", methodName, [&](JsonWriter& w) {
+        w.Key("args");
+        writeHostValues(w, args);
+    });
 }
 
 void DesktopHost::replyLater(std::function<void()> reply) {
@@ -241,34 +252,20 @@ void DesktopHost::replyLater(std::function<void()> reply) {
 
 void DesktopHost::deliverCoinsReward(int coins) {
     if (!logPath_.empty()) {
-        rapidjson::StringBuffer buffer;
-        JsonWriter w(buffer);
-        w.StartObject();
-        w.Key("t");
-        w.Double(clock_());
-        w.Key("event");
-        w.String("coinsReward");
-        w.Key("coins");
-        w.Int(coins);
-        w.EndObject();
-        appendJsonLine(logPath_, buffer.GetString());
+        appendLogLine(logPath_, clock_(), "event", "coinsReward", [&](JsonWriter& w) {
+            w.Key("coins");
+            w.Int(coins);
+        });
     }
     Java_com_quernlink_OpMain_coinsReward(&env_, opMainClass_, coins);
 }
 
 void DesktopHost::deliverPaySucc(const std::string& productId) {
     if (!logPath_.empty()) {
-        rapidjson::StringBuffer buffer;
-        JsonWriter w(buffer);
-        w.StartObject();
-        w.Key("t");
-        w.Double(clock_());
-        w.Key("event");
-        w.String("paySucc");
-        w.Key("product");
-        w.String(productId.c_str(), static_cast<rapidjson::SizeType>(productId.size()));
-        w.EndObject();
-        appendJsonLine(logPath_, buffer.GetString());
+        appendLogLine(logPath_, clock_(), "event", "paySucc", [&](JsonWriter& w) {
+            w.Key("product");
+            w.String(productId.c_str(), static_cast<rapidjson::SizeType>(productId.size()));
+        });
     }
     jstring id = env_.NewStringUTF(productId.c_str());
     Java_com_quernlink_OpMain_paySucc(&env_, opMainClass_, id);

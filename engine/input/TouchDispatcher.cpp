@@ -175,21 +175,20 @@ void TouchDispatcher::touchMoved(int id, const Vec2& designPoint) {
 }
 
 void TouchDispatcher::touchEnded(int id, const Vec2& designPoint) {
-    auto it = touches_.find(id);
-    if (it == touches_.end()) return;
-    RefPtr<Touch> touch = it->second;
-    touches_.erase(it);
-    touch->moveTo(designPoint);
-    dispatchRest(touch.get(), Phase::Ended);
+    finishTouch(id, designPoint, Phase::Ended);
 }
 
 void TouchDispatcher::touchCancelled(int id, const Vec2& designPoint) {
+    finishTouch(id, designPoint, Phase::Cancelled);
+}
+
+void TouchDispatcher::finishTouch(int id, const Vec2& designPoint, Phase phase) {
     auto it = touches_.find(id);
     if (it == touches_.end()) return;
     RefPtr<Touch> touch = it->second;
     touches_.erase(it);
     touch->moveTo(designPoint);
-    dispatchRest(touch.get(), Phase::Cancelled);
+    dispatchRest(touch.get(), phase);
 }
 
 void TouchDispatcher::cancelAllTouches() {

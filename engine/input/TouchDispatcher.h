@@ -71,6 +71,8 @@ private:
     enum class Phase { Moved, Ended, Cancelled };
     void dispatchBegan(Touch* touch);
     void dispatchRest(Touch* touch, Phase phase);
+    // Lifts finger `id` at `designPoint` and tells the handlers it ended or was cancelled.
+    void finishTouch(int id, const Vec2& designPoint, Phase phase);
     void finishDispatch();
     void insertSorted(const std::shared_ptr<Entry>& entry);
     static bool asksBefore(const std::shared_ptr<Entry>& a, const std::shared_ptr<Entry>& b);
