@@ -86,7 +86,8 @@ void SoundControl::InitSoundParam() {
     bool ok = false;
     const std::string text = eng::FileUtils::getInstance().getStringFromFile(kFileName, &ok);
     rapidjson::Document doc;
-    if (ok) doc.Parse(text.c_str());
+    // Iterative: a file of deeply nested brackets must not run the stack out.
+    if (ok) doc.Parse<rapidjson::kParseIterativeFlag>(text.c_str());
     if (!ok || doc.HasParseError() || !doc.IsObject()) {
         eng::logWarning("%s: %s; no sounds", kFileName, ok ? "not a JSON object" : "cannot be read");
         musicName_ = kMusicName;

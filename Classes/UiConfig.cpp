@@ -182,7 +182,8 @@ void UiConfig::InitUiConfig(const std::string& path, std::vector<std::string>* p
         return;
     }
     rapidjson::Document doc;
-    doc.Parse(text.c_str());
+    // Iterative: a file of deeply nested brackets must not run the stack out.
+    doc.Parse<rapidjson::kParseIterativeFlag>(text.c_str());
     if (doc.HasParseError() || !doc.IsObject()) {
         eng::logWarning("%s: not a JSON object; the UI configuration stays empty", path.c_str());
         if (problems) problems->push_back(path + ": not a JSON object");

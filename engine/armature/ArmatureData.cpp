@@ -16,6 +16,9 @@ namespace {
 using Value = rapidjson::Value;
 
 constexpr float kDefaultFrameRate = 60.f;
+// Playback walks a looping movement lap by lap, reporting each lap; a rate in the billions would spend
+// one frame on billions of laps. Real exports use 24 to 60.
+constexpr float kMaxFrameRate = 1000.f;
 
 // Carries the position in the file ("armature "x" bone "y"") so a fault names where it is.
 class Reader {
@@ -198,7 +201,9 @@ public:
             !boolean(v, "loop", at, m.loop) || !integer(v, "durationTo", at, m.durationTo))
             return false;
         if (m.duration < 1) return fail(at, "\"duration\" must be at least 1 frame");
-        if (!(m.frameRate > 0.f)) return fail(at, "\"frameRate\" must be above 0");
+        if (!(m.frameRate > 0.f && m.frameRate <= kMaxFrameRate))
+            return fail(at,
+                        "\"frameRate\" must be above 0 and at most " + std::to_string(int(kMaxFrameRate)));
         if (m.durationTo < 0) return fail(at, "\"durationTo\" must not be negative");
 
         auto bones = v.FindMember("bones");
@@ -280,7 +285,8 @@ const MovementData* ArmatureData::findMovement(const std::string& movementName) 
 std::vector<std::shared_ptr<ArmatureData>> parseArmatureFile(const std::string& text, const std::string& file,
                                                              const std::string& folder, std::string& error) {
     rapidjson::Document doc;
-    doc.Parse(text.data(), text.size());
+    // Iterative: a file of deeply nested brackets must not run the stack out.
+    doc.Parse<rapidjson::kParseIterativeFlag>(text.data(), text.size());
     if (doc.HasParseError()) {
         error = std::string("not JSON (") + rapidjson::GetParseError_En(doc.GetParseError()) + " at byte " +
                 std::to_string(doc.GetErrorOffset()) + ")";
@@ -297,8 +303,8 @@ std::vector<std::shared_ptr<ArmatureData>> parseArmatureFile(const std::string& 
         error = reader.error;
         return {};
     }
-    if (!(frameRate > 0.f)) {
-        error = "\"frameRate\" must be above 0";
+    if (!(frameRate > 0.f && frameRate <= kMaxFrameRate)) {
+        error = "\"frameRate\" must be above 0 and at most " + std::to_string(int(kMaxFrameRate));
         return {};
     }
     const Value& root = doc;

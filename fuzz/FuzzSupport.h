@@ -1,0 +1,46 @@
+// Shared pieces of the fuzz targets: a private resource folder for loaders that read by resource name,
+// and a silent log (a warning per input would drown the fuzzer's own output and slow it down).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "base/Log.h"
+#include "platform/FileUtils.h"
+
+namespace fuzz {
+
+/// A fresh folder made once per process and set as the resource root; its path.
+inline const std::string& resourceRoot() {
+    static const std::string root = [] {
+        std::string pattern = (std::filesystem::temp_directory_path() / "shootpop-fuzz-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) std::abort();
+        if (!eng::FileUtils::getInstance().setResourceRoot(pattern)) std::abort();
+        return pattern;
+    }();
+    return root;
+}
+
+/// Writes the fuzzer's bytes to the resource `relative` (folders made as needed).
+inline void writeResource(const std::string& relative, const uint8_t* data, size_t size) {
+    const std::filesystem::path full = std::filesystem::path(resourceRoot()) / relative;
+    std::filesystem::create_directories(full.parent_path());
+    std::ofstream out(full, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+}
+
+/// Drops every log line, warnings included.
+inline void quietLogs() {
+    eng::setLogSink([](eng::LogLevel, const std::string&) {});
+}
+
+/// The fuzzer's bytes as text.
+inline std::string text(const uint8_t* data, size_t size) {
+    return std::string(reinterpret_cast<const char*>(data), size);
+}
+
+} // namespace fuzz
