@@ -1,7 +1,5 @@
 #include "scene/Menu.h"
 
-#include <ranges>
-
 #include "base/Log.h"
 #include "scene/Sprite.h"
 
@@ -179,8 +177,10 @@ bool Menu::isShownOnScreen() const {
 MenuItem* Menu::itemForTouch(Touch* touch) const {
     const std::vector<Node*>& children = getChildren();
     // Topmost first: the reverse of drawing order.
-    for (Node* child : std::views::reverse(children)) {
-        auto* item = dynamic_cast<MenuItem*>(child);
+    // Reverse iterators rather than std::views::reverse, which clang 14 cannot compile against GCC 12's
+    // library.
+    for (auto it = children.rbegin(); it != children.rend(); ++it) { // NOLINT(modernize-loop-convert)
+        auto* item = dynamic_cast<MenuItem*>(*it);
         if (!item || !item->isVisible() || !item->isEnabled()) continue;
         if (item->rect().containsPoint(item->convertToNodeSpace(touch->getLocation()))) return item;
     }
