@@ -6,6 +6,7 @@
 
 #include <box2d/box2d.h>
 
+#include "ContactListener.h"
 #include "GameLayer.h"
 #include "MapLayer.h"
 #include "NameFormat.h"
@@ -179,6 +180,12 @@ eng::Vec2 Bubble::cellLayerPosition() const {
     return board_->getPosByRowAndCol(row_, col_) - eng::Vec2(0.f, board_->getScrollOffset());
 }
 
+void Bubble::placeAtCell() {
+    // A shot that pops where it flies (lightning, a gem of its colour) has no cell: cell (-1, -1) lies
+    // off the top-left corner, so its picture stays where it is.
+    if (picture_ && IsValidPos(row_, col_)) picture_->setPosition(cellLayerPosition());
+}
+
 bool Bubble::makePicture() {
     std::string name;
     std::string idle;
@@ -309,6 +316,9 @@ void Bubble::removeJoint() {
 void Bubble::removeBody() {
     joined_ = false;
     if (!body_) return;
+    // A rule pass may destroy a body while later passes of the same frame still hold its touches.
+    if (ContactListener* listener = board_ ? board_->getContactListener() : nullptr)
+        listener->forgetBody(body_);
     if (world_) world_->DestroyBody(body_);
     body_ = nullptr;
 }
@@ -396,7 +406,7 @@ void Bubble::playArmature(const std::string& name) {
 void Bubble::removeBubble() {
     if (getIsWaitRemove()) return;
     if (GameLayer* layer = board_ ? board_->getGameLayer() : nullptr) layer->sureRemoveBubble(this);
-    if (picture_) picture_->setPosition(cellLayerPosition());
+    placeAtCell();
     setIsWaitRemove(true);
     runAction(eng::Sequence::create(eng::DelayTime::create(float(getIRemoveIndex()) * board::kPopInterval),
                                     eng::CallFunc::create([this] { removeBubbleCallback(); })));
@@ -404,7 +414,7 @@ void Bubble::removeBubble() {
 
 void Bubble::removeBubbleCallback() {
     if (getIsRemoveBack()) return;
-    if (picture_) picture_->setPosition(cellLayerPosition());
+    placeAtCell();
     setIsRemoveBack(true);
 
     RemoveLogic* rules = board_ ? board_->getRemoveLogic() : nullptr;
@@ -463,11 +473,11 @@ void Bubble::removeBubbleCallback() {
 
     if (kind_.bodyMode == kBodyModeCircle) {
         play(movementName(kind_.armature, "Remove"));
-        picture_->setPosition(cellLayerPosition());
+        placeAtCell();
     } else if (kind_.bodyMode == kBodyModeShape && kind_.partIndex == 0) {
         std::string name;
         if (formatIntPattern(kind_.armature, {kind_.variant}, name)) play(movementName(name, "Remove"));
-        picture_->setPosition(cellLayerPosition());
+        placeAtCell();
     }
     if (getIsFunction() && cover_) {
         if (auto* cover = dynamic_cast<eng::Armature*>(cover_)) cover->getAnimation()->play("yunduo_Remove");
@@ -566,6 +576,9 @@ void Bubble::addFunction() {
     eng::Armature* cover = eng::Armature::create(data.armature);
     // A cover without its art still marks the bubble; there is just nothing to draw.
     cover_ = cover ? static_cast<eng::Node*>(cover) : eng::Node::create();
+    // Children sit in the picture's content space: its centre is the bubble's centre.
+    const eng::Size box = picture_->getContentSize();
+    cover_->setPosition(box.width / 2.f, box.height / 2.f);
     picture_->addChild(cover_, board::kZCover, board::kTagCover);
     if (cover) cover->getAnimation()->play(movementName(data.armature, "Static"));
 }

@@ -197,6 +197,8 @@ protected:
     void startFall(float density, float friction);
     // Picture position in bubble-layer coordinates for the bubble's cell.
     eng::Vec2 cellLayerPosition() const;
+    // Moves the picture to its cell's bubble-layer position; a bubble outside the grid keeps its place.
+    void placeAtCell();
 
     bool full_ = false;
     int row_ = -1;

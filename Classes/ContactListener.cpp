@@ -35,6 +35,23 @@ void ContactListener::clearAll() {
         list->clear();
 }
 
+void ContactListener::forgetBody(const b2Body* body) {
+    if (!body) return;
+    std::vector<const b2Fixture*> fixtures;
+    for (const b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) fixtures.push_back(f);
+    if (fixtures.empty()) return;
+    // Records are compared by their fixtures only: a record of another body that is already gone is
+    // never looked into.
+    auto names = [&fixtures](const ContactRecord& r) {
+        return std::find(fixtures.begin(), fixtures.end(), r.fixtureA) != fixtures.end() ||
+               std::find(fixtures.begin(), fixtures.end(), r.fixtureB) != fixtures.end();
+    };
+    for (auto* list : {&generalContacts, &jarCatchContacts, &airContacts, &blackHoleContacts, &gemContacts,
+                       &lightningContacts, &fireContacts, &bombContacts, &rainbowContacts, &hairballContacts,
+                       &spareContacts, &wallContacts, &jarWallContacts})
+        list->erase(std::remove_if(list->begin(), list->end(), names), list->end());
+}
+
 void ContactListener::storeLandingCell(Bubble* shot) {
     if (!board_ || !shot->getPicture()) return;
     const eng::Vec2 p = shot->getPicture()->getPosition();

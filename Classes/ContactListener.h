@@ -52,6 +52,9 @@ public:
 
     /// Empties every list.
     void clearAll();
+    /// Drops every record, in every list, that names a fixture of `body`; called just before the body
+    /// is destroyed, so no pass meets a record of a body that is gone.
+    void forgetBody(const b2Body* body);
 
 private:
     // Stores the landing cell for the shot's picture position.

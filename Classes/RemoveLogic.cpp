@@ -76,6 +76,40 @@ bool holds(const Bubble* bubble) {
     return bubble && !bubble->getIsWaitRemove() && !bubble->getIsRemoving();
 }
 
+// The shot: a bubble outside the grid (ready or flying).
+bool isShot(const Bubble* bubble) {
+    return bubble && bubble->getRowIndex() == -1 && bubble->getColumnIndex() == -1;
+}
+
+bool isKind(const Bubble* bubble, int kind) {
+    return bubble && bubble->getBubbleData().kind == kind;
+}
+
+// Sorts the two sides of a record into the shot and the grid bubble it touched, when the touched side
+// passes `wanted`; false for any other pairing.
+template <class Wanted>
+bool shotAndTarget(Bubble* a, Bubble* b, Wanted wanted, Bubble*& shot, Bubble*& target) {
+    if (isShot(a) && b && !isShot(b) && wanted(b)) {
+        shot = a;
+        target = b;
+        return true;
+    }
+    if (isShot(b) && a && !isShot(a) && wanted(a)) {
+        shot = b;
+        target = a;
+        return true;
+    }
+    return false;
+}
+
+// The colour number of a kind record ("color" is decimal text).
+int colourOf(const Bubble* bubble) {
+    return std::atoi(bubble->getBubbleData().color.c_str());
+}
+
+// Rows above the scroller's current row that a rainbow still reaches.
+constexpr int kRainbowRowReach = 10;
+
 } // namespace
 
 RemoveLogic* RemoveLogic::create(MapLayer* board) {
@@ -100,10 +134,14 @@ bool RemoveLogic::Init(MapLayer* board) {
 void RemoveLogic::update(float) {
     if (!listener_) return;
     if (!board_->getIsCompleted()) {
-        // Air, gem, lightning, black hole, fire ball, bomb and rainbow have passes of their own; until
-        // they act, their touches are dropped each frame like every pass drops its list.
-        dropSpecialContacts();
-        disposeContactBall();
+        disposeKongqiBall();
+        disposeGemBall();
+        disposeShanDianBall();
+        // A swallowed shot lands nowhere: the landing pass waits for the next frame.
+        if (!disposeHeiDongBall()) disposeContactBall();
+        disposeHuoQiuBall();
+        disposeZhaDanBall();
+        disposeCaiQiuBall();
     } else {
         // A completed board takes no landings and no specials; their stale touches go all the same, so
         // no record outlives the bodies it names.
@@ -151,6 +189,10 @@ void RemoveLogic::disposeContactBall() {
                 only->getIsRemove())
                 continue;
             shot = only;
+            if (shot->getIsZhaDan() || shot->getIsCaiQiu()) {
+                landSkillAtTopBar(shot);
+                break;
+            }
         } else {
             continue;
         }
@@ -170,10 +212,247 @@ void RemoveLogic::disposeContactBall() {
         Bubble* landed = fixationNewBubble(kind, cell);
         checkRoundYunDuo(landed);
         execClearBubble(landed);
+        checkGroundGem(landed);
         FallBubble(checkFallBubble());
         break;
     }
     listener_->generalContacts.clear();
+}
+
+void RemoveLogic::landSkillAtTopBar(Bubble* shot) {
+    const BUBBLE_DATA record = shot->getBubbleData();
+    const bool rainbow = shot->getIsCaiQiu();
+    const eng::Vec2 lastSeen = shot->getPicture() ? shot->getPicture()->getPosition() : eng::Vec2();
+    shot->removeBubble2();
+    const std::pair<float, float> landing = board_->getLandingCell();
+    const RowCol cell{int(landing.first), int(landing.second)};
+    // The copy only shows the shot's end where it met the bar: a picture without a body, off the grid
+    // and off the list of placed bubbles.
+    Bubble* copy = Bubble::create(record, board_);
+    if (copy) {
+        copy->initBody(nullptr, nullptr, cell, true, 2);
+        copy->setRowColIndex(-1, -1);
+        board_->getBubbleLayer()->addChild(copy, board::kZBubbleLayer);
+        if (eng::Node* picture = copy->getPicture()) {
+            picture->setPosition(IsValidPos(cell.row, cell.col)
+                                     ? board_->getPosByRowAndCol(cell.row, cell.col) -
+                                           eng::Vec2(0.f, board_->getScrollOffset())
+                                     : lastSeen);
+        }
+    }
+    FallBubble(checkFallBubble());
+    if (!copy) return;
+    if (rainbow)
+        copy->removeCaiQiu();
+    else
+        copy->removeZhaDan();
+}
+
+void RemoveLogic::disposeKongqiBall() {
+    for (const ContactRecord& record : listener_->airContacts) {
+        Bubble* shot = nullptr;
+        Bubble* air = nullptr;
+        if (!shotAndTarget(
+                getBubbleByFixture(record.fixtureA), getBubbleByFixture(record.fixtureB),
+                [](const Bubble* b) { return isKind(b, kBubbleKindAir); }, shot, air))
+            continue;
+        // The shot flies on through it; a second air bubble met in the same frame stays.
+        removeBubble(air);
+        break;
+    }
+    listener_->airContacts.clear();
+}
+
+void RemoveLogic::disposeGemBall() {
+    const std::vector<ContactRecord> contacts = listener_->gemContacts;
+    listener_->gemContacts.clear();
+    for (const ContactRecord& record : contacts) {
+        Bubble* shot = nullptr;
+        Bubble* gem = nullptr;
+        if (!shotAndTarget(
+                getBubbleByFixture(record.fixtureA), getBubbleByFixture(record.fixtureB),
+                [](const Bubble* b) { return isKind(b, kBubbleKindGem); }, shot, gem))
+            continue;
+        if (colourOf(shot) != gem->getBubbleData().variant) {
+            gem->changeBaoshiColor(colourOf(shot));
+            const std::pair<float, float> landing = board_->getLandingCell();
+            const RowCol cell{int(landing.first), int(landing.second)};
+            if (Bubble::fromPicture(nodeOfFixture(record.fixtureB)) == shot)
+                eng::logDebug("   %d   %d  %f   %f", cell.row, cell.col, double(landing.first),
+                              double(landing.second));
+            else
+                eng::logDebug("   %d   %d", cell.row, cell.col);
+            const BUBBLE_DATA kind = shot->getBubbleData();
+            Bubble* landed = nullptr;
+            if (IsValidPos(cell.row, cell.col) && !board_->getBubble(cell.row, cell.col))
+                landed = fixationNewBubble(kind, cell);
+            else
+                eng::logWarning("a shot met a gem without a free landing cell (%d, %d); it is dropped",
+                                cell.row, cell.col);
+            shot->removeBubble2();
+            if (landed) execClearBubble(landed);
+            FallBubble(checkFallBubble());
+        } else {
+            std::vector<RowCol> around;
+            GetAround(gem->getRowIndex(), gem->getColumnIndex(), around);
+            for (const RowCol& c : around) removeBubble(board_->getBubble(c.row, c.col));
+            removeBubble(shot);
+            removeBubble(gem);
+            FallBubble(checkFallBubble());
+        }
+        break;
+    }
+}
+
+void RemoveLogic::disposeShanDianBall() {
+    const std::vector<ContactRecord> contacts = listener_->lightningContacts;
+    listener_->lightningContacts.clear();
+    for (const ContactRecord& record : contacts) {
+        Bubble* shot = nullptr;
+        Bubble* lightning = nullptr;
+        if (!shotAndTarget(
+                getBubbleByFixture(record.fixtureA), getBubbleByFixture(record.fixtureB),
+                [](const Bubble* b) { return isKind(b, kBubbleKindLightning); }, shot, lightning))
+            continue;
+        checkLightningBall(lightning);
+        // The shot bursts where it is: it never lands.
+        removeBubble(shot);
+        FallBubble(checkFallBubble());
+        break;
+    }
+}
+
+bool RemoveLogic::disposeHeiDongBall() {
+    const std::vector<ContactRecord> contacts = listener_->blackHoleContacts;
+    listener_->blackHoleContacts.clear();
+    for (const ContactRecord& record : contacts) {
+        Bubble* shot = nullptr;
+        Bubble* hole = nullptr;
+        if (!shotAndTarget(
+                getBubbleByFixture(record.fixtureA), getBubbleByFixture(record.fixtureB),
+                [](const Bubble* b) { return isKind(b, kBubbleKindBlackHole); }, shot, hole))
+            continue;
+        shot->removeBubble2();
+        // Two shots are swallowed; the third finds one life left and bursts the hole.
+        if (!hole->reduceLife()) {
+            removeBubble(hole);
+            FallBubble(checkFallBubble());
+        }
+        if (GameLayer* layer = board_->getGameLayer()) layer->musicBubbleDropInBlackHole();
+        return true;
+    }
+    return false;
+}
+
+void RemoveLogic::disposeHuoQiuBall() {
+    const std::vector<ContactRecord> contacts = listener_->fireContacts;
+    listener_->fireContacts.clear();
+    for (const ContactRecord& record : contacts) {
+        Bubble* fire = nullptr;
+        Bubble* other = nullptr;
+        if (!shotAndTarget(
+                getBubbleByFixture(record.fixtureA), getBubbleByFixture(record.fixtureB),
+                [](const Bubble*) { return true; }, fire, other))
+            continue;
+        if (isKind(other, kBubbleKindGem)) {
+            // A gem puts the fire out; what it burnt before in this list still goes.
+            board_->removePlacedBubble(fire);
+            fire->removeHuoQiu();
+            break;
+        }
+        removeBubble(other);
+        FallBubble(checkFallBubble());
+    }
+    if (!contacts.empty()) FallBubble(checkFallBubble());
+}
+
+void RemoveLogic::disposeZhaDanBall() {
+    const std::vector<ContactRecord> contacts = listener_->bombContacts;
+    listener_->bombContacts.clear();
+    for (const ContactRecord& record : contacts) {
+        Bubble* bomb = nullptr;
+        Bubble* other = nullptr;
+        if (!shotAndTarget(
+                getBubbleByFixture(record.fixtureA), getBubbleByFixture(record.fixtureB),
+                [](const Bubble*) { return true; }, bomb, other))
+            continue;
+        const std::pair<float, float> landing = board_->getLandingCell();
+        std::vector<RowCol> around;
+        GetAround(int(landing.first), int(landing.second), around);
+        for (const RowCol& c : around) {
+            Bubble* bubble = board_->getBubble(c.row, c.col);
+            if (bubble && !isKind(bubble, kBubbleKindGem)) removeBubble(bubble);
+        }
+        bomb->removeZhaDan();
+        FallBubble(checkFallBubble());
+        break;
+    }
+}
+
+void RemoveLogic::disposeCaiQiuBall() {
+    const std::vector<ContactRecord> contacts = listener_->rainbowContacts;
+    listener_->rainbowContacts.clear();
+    for (const ContactRecord& record : contacts) {
+        Bubble* rainbow = nullptr;
+        Bubble* hit = nullptr;
+        if (!shotAndTarget(
+                getBubbleByFixture(record.fixtureA), getBubbleByFixture(record.fixtureB),
+                [](const Bubble*) { return true; }, rainbow, hit))
+            continue;
+        const std::string key = hit->getBubbleData().key;
+        const MoveLayer* scroller = board_->getMoveLayer();
+        const int firstRow = (scroller ? scroller->getLowestRow() : 0) - kRainbowRowReach;
+        for (int row = std::max(0, firstRow); row < board::kRows; ++row) {
+            for (int col = 0; col < board::kCols - (row & 1); ++col) {
+                Bubble* bubble = board_->getBubble(row, col);
+                if (bubble && bubble->getBubbleData().key == key && !isKind(bubble, kBubbleKindGem))
+                    removeBubble(bubble);
+            }
+        }
+        rainbow->removeCaiQiu();
+        FallBubble(checkFallBubble());
+        break;
+    }
+}
+
+void RemoveLogic::checkGroundGem(Bubble* bubble) {
+    if (!bubble) return;
+    std::vector<RowCol> around;
+    GetAround(bubble->getRowIndex(), bubble->getColumnIndex(), around);
+    for (const RowCol& c : around) {
+        if (!isKind(board_->getBubble(c.row, c.col), kBubbleKindGem)) continue;
+        // The first gem cell found leads to its main cell, which carries the colour.
+        std::vector<RowCol> parts;
+        GetAround(c.row, c.col, parts);
+        for (const RowCol& p : parts) {
+            Bubble* main = board_->getBubble(p.row, p.col);
+            if (isKind(main, kBubbleKindGem) && main->getBubbleData().partIndex == 0) {
+                disposeGemBall(main, bubble);
+                return;
+            }
+        }
+        return;
+    }
+}
+
+void RemoveLogic::disposeGemBall(Bubble* gem, Bubble* bubble) {
+    if (!gem || !bubble) return;
+    if (colourOf(bubble) == gem->getBubbleData().variant) {
+        std::vector<RowCol> around;
+        GetAround(gem->getRowIndex(), gem->getColumnIndex(), around);
+        for (const RowCol& c : around) removeBubble(board_->getBubble(c.row, c.col));
+        removeBubble(bubble);
+        removeBubble(gem);
+        FallBubble(checkFallBubble());
+        return;
+    }
+    gem->changeBaoshiColor(colourOf(bubble));
+    // A bubble whose group the landing has just cleared is no longer on the board: evaluating it again
+    // would find its group broken up and take back the combo the clear earned.
+    const bool stillThere = IsValidPos(bubble->getRowIndex(), bubble->getColumnIndex()) &&
+                            board_->getBubble(bubble->getRowIndex(), bubble->getColumnIndex()) == bubble;
+    if (stillThere) execClearBubble(bubble);
+    FallBubble(checkFallBubble());
 }
 
 Bubble* RemoveLogic::fixationNewBubble(const BUBBLE_DATA& record, RowCol cell) {
@@ -275,8 +554,10 @@ void RemoveLogic::clearBubble(const std::vector<RowCol>& cells) {
 
 void RemoveLogic::removeBubble(Bubble* bubble) {
     if (!bubble) return;
-    if (IsValidPos(bubble->getRowIndex(), bubble->getColumnIndex()))
-        board_->setBubble(bubble->getRowIndex(), bubble->getColumnIndex(), nullptr);
+    // A bubble waiting for its pop is already off the grid, and a new one may have landed in its cell.
+    const int row = bubble->getRowIndex();
+    const int col = bubble->getColumnIndex();
+    if (IsValidPos(row, col) && board_->getBubble(row, col) == bubble) board_->setBubble(row, col, nullptr);
     board_->removePlacedBubble(bubble);
     bubble->removeBubble();
 }

@@ -52,6 +52,28 @@ public:
     /// Lets the bubbles of `cells` fall (air, rock, black hole, kind 5 and gems pop where they are).
     void FallBubble(const std::vector<RowCol>& cells);
 
+    /// The first shot touch of an air bubble pops that air bubble; the shot flies on.
+    void disposeKongqiBall();
+    /// The first shot touch of a gem: another colour recolours the gem and the shot lands; its own
+    /// colour bursts the gem with its neighbours and the shot.
+    void disposeGemBall();
+    /// The first shot touch of a lightning bubble clears its row; the shot pops without landing.
+    void disposeShanDianBall();
+    /// The first shot touch of a black hole swallows the shot and takes a life (the third bursts it);
+    /// true when it handled a touch, and the landing pass then waits for the next frame.
+    bool disposeHeiDongBall();
+    /// A fire ball pops what it touches, in touch order, and ends at the first gem.
+    void disposeHuoQiuBall();
+    /// A bomb pops the neighbours of its landing cell, gems excepted, and ends.
+    void disposeZhaDanBall();
+    /// A rainbow pops every bubble of the hit bubble's key from the scroller's row minus 10 down, gems
+    /// excepted, and ends.
+    void disposeCaiQiuBall();
+    /// A gem meets `bubble`: the same colour bursts the gem, its neighbours and `bubble`; another
+    /// colour recolours the gem and evaluates `bubble`'s group again.
+    void disposeGemBall(Bubble* gem, Bubble* bubble);
+    /// After a landing: the first gem next to `bubble` (through any of its cells) meets it.
+    void checkGroundGem(Bubble* bubble);
     /// A lightning bubble pops the ordinary and lightning bubbles of its row; false for other kinds.
     bool checkLightningBall(Bubble* bubble);
     /// A popped ordinary bubble pops the rocks next to it, then uncovers its neighbours.
@@ -98,6 +120,8 @@ protected:
     bool anyBubbleBusy() const;
     // Drops the lists of the special bubbles' passes.
     void dropSpecialContacts();
+    // A bomb or rainbow shot that touched only the top bar: a copy ends at the landing cell.
+    void landSkillAtTopBar(Bubble* shot);
 
     Bubble* lookedUp_ = nullptr;
     int comboCount_ = 0;
