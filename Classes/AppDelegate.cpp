@@ -98,6 +98,14 @@ void writeBoard(rapidjson::PrettyWriter<rapidjson::StringBuffer>& w, MapLayer* b
     w.EndObject();
     w.Key("ready_kind");
     w.String(board->getReadyBubble() ? board->getReadyBubble()->getBubbleData().key.c_str() : "");
+    // A booster shot loaded into slot 1 keeps its kind's key; its mark says what it has become.
+    const Bubble* slot1 = board->getSlot1Bubble();
+    w.Key("ready_booster");
+    w.String(!slot1                 ? ""
+             : slot1->getIsZhaDan() ? "bomb"
+             : slot1->getIsHuoQiu() ? "fire"
+             : slot1->getIsCaiQiu() ? "rainbow"
+                                    : "");
     w.Key("next_kind");
     w.String(board->getNextBubble() ? board->getNextBubble()->getBubbleData().key.c_str() : "");
     w.Key("bodies");
@@ -156,16 +164,39 @@ void writeBoard(rapidjson::PrettyWriter<rapidjson::StringBuffer>& w, MapLayer* b
     w.EndArray();
 }
 
-// True while a pop waits or runs, or a bubble falls.
-bool boardBusy(MapLayer* board) {
-    if (!board->getIsBoardReady() || board->getIsShotInFlight() || board->IsMoving()) return true;
-    if (board->getMoveLayer() && board->getMoveLayer()->getIsScrolling()) return true;
-    for (eng::Node* child : board->getBubbleLayer()->getChildren()) {
+// True while a node of `parent` pops, waits for its pop or falls.
+bool anyPopOrFall(eng::Node* parent) {
+    for (eng::Node* child : parent->getChildren()) {
         if (child->getTag() == board::kTagPopping) return true;
         auto* bubble = dynamic_cast<Bubble*>(child);
         if (bubble && (bubble->getIsWaitRemove() || bubble->getIsfall())) return true;
     }
     return false;
+}
+
+// True when nothing on the board is under way: no shot, pop, fall or scroll (the springs' sway aside).
+bool boardSettled(MapLayer* board) {
+    if (!board->getIsBoardReady() || board->getIsShotInFlight() || board->IsMoving()) return false;
+    if (const MoveLayer* scroller = board->getMoveLayer())
+        if (scroller->getIsScrolling() || scroller->getIsRising() || scroller->getIsLowering()) return false;
+    // Popping shots belong to the board itself, fixed and falling bubbles to the bubble layer.
+    return !anyPopOrFall(board->getBubbleLayer()) && !anyPopOrFall(board);
+}
+
+// True when a release would fire now: the ready bubble waits still in slot 1 with nothing under way;
+// once the level's outcome is decided nothing will fire any more, and a settled board is idle too.
+bool boardIdle(MapLayer* board) {
+    if (!boardSettled(board)) return false;
+    GameLayer* layer = board->getGameLayer();
+    if (layer && layer->getGameOverCount() > 0) return true;
+    if (board->getIsCompleted() || (layer && (layer->isGameWin() || layer->getLaveBubbleNum() <= 0)))
+        return false;
+    if (board->getIsReadyLock() || board->getIsReloadPending() || board->getIsReloadMoving() ||
+        board->getIsSwapping())
+        return false;
+    const Bubble* ready = board->getSlot1Bubble();
+    if (!ready || ready->getIsMoving() || ready->getIsReadyMove()) return false;
+    return !ready->getPicture() || ready->getPicture()->getNumberOfRunningActions() == 0;
 }
 
 // The analytics library's per-frame hook lives for the whole process.
@@ -304,6 +335,28 @@ bool AppDelegate::isIdle() {
     if (!scene) return true;
     if (auto* menu = dynamic_cast<MainScene*>(scene->getChildByTag(MainScene::kLayerTag)))
         return menu->isLoaded();
-    if (MapLayer* board = runningBoard()) return !boardBusy(board);
+    if (MapLayer* board = runningBoard()) return boardIdle(board);
+    return true;
+}
+
+bool AppDelegate::useBooster(const std::string& name) {
+    MapLayer* board = runningBoard();
+    if (!board) return false;
+    GameLayer* layer = board->getGameLayer();
+    Bubble* ready = board->getSlot1Bubble();
+    // The booster buttons' own conditions: a ready bubble in slot 1 of a built board, no reload or
+    // swap under way, a shot left and the goal not yet reached.
+    if (!ready || !board->getIsBoardReady() || board->getIsReadyLock() || board->getIsSwapping() ||
+        board->getIsReloadPending() || !layer || layer->getLaveBubbleNum() <= 0 ||
+        layer->getGainGoalNum() >= layer->getGoalNumber())
+        return false;
+    if (name == "bomb")
+        ready->changeToZhaDan();
+    else if (name == "fire")
+        ready->changeToHuoQiu();
+    else if (name == "rainbow")
+        ready->changeToCaiQiu();
+    else
+        return false;
     return true;
 }

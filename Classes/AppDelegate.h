@@ -4,6 +4,8 @@
 #include <rapidjson/prettywriter.h>
 #include <rapidjson/stringbuffer.h>
 
+#include <string>
+
 #include "app/Application.h"
 
 class AppDelegate : public eng::Application {
@@ -24,6 +26,10 @@ public:
 
     /// Writes the running game's state into an open JSON object (the headless runner's dump).
     static void writeState(rapidjson::PrettyWriter<rapidjson::StringBuffer>& w);
-    /// True when nothing in the game is waiting to happen (the script player's wait_idle).
+    /// True when nothing in the game is waiting to happen (the script player's wait_idle): in play, when
+    /// a release would fire (or the level's outcome is decided and everything has settled).
     static bool isIdle();
+    /// Turns the ready bubble of the running board into a booster shot, "bomb", "fire" or "rainbow", as
+    /// the booster buttons do; false when the board refuses it now (or the name is unknown).
+    static bool useBooster(const std::string& name);
 };

@@ -150,6 +150,12 @@ int playScript(const std::vector<ScriptCommand>& commands) {
         case CommandKind::Dump:
             if (!writeDump(c.path)) return 1;
             break;
+        case CommandKind::Booster:
+            // Refused like a booster button the board ignores: the script goes on.
+            if (!AppDelegate::useBooster(c.path))
+                eng::logWarning("script line %d: booster %s refused: no ready bubble to turn now", c.line,
+                                c.path.c_str());
+            break;
         }
         if (eng::Director::getInstance()->isEnded() || eng::isQuitRequested()) break;
     }

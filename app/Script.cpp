@@ -30,7 +30,7 @@ bool toFloat(const std::string& s, float& out) {
 struct Spec {
     const char* name;
     CommandKind kind;
-    enum Args { None, Count, OptionalCount, Point, Path } args;
+    enum Args { None, Count, OptionalCount, Point, Path, BoosterName } args;
 };
 
 const Spec kCommands[] = {
@@ -44,6 +44,7 @@ const Spec kCommands[] = {
     {"back", CommandKind::Back, Spec::None},
     {"screenshot", CommandKind::Screenshot, Spec::Path},
     {"dump", CommandKind::Dump, Spec::Path},
+    {"booster", CommandKind::Booster, Spec::BoosterName},
 };
 
 } // namespace
@@ -89,6 +90,11 @@ bool parseScript(const std::string& text, std::vector<ScriptCommand>& out, std::
             break;
         case Spec::Path:
             if (n != 1) return fail(w[0] + " wants one file name (without spaces)");
+            c.path = w[1];
+            break;
+        case Spec::BoosterName:
+            if (n != 1 || (w[1] != "bomb" && w[1] != "fire" && w[1] != "rainbow"))
+                return fail(w[0] + " wants one of bomb, fire, rainbow");
             c.path = w[1];
             break;
         }
