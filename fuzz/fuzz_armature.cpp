@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "FuzzStage.h"
 #include "FuzzSupport.h"
 #include "armature/Armature.h"
 #include "armature/ArmatureAnimation.h"
@@ -26,9 +27,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 armature->getAnimation()->playWithIndex(static_cast<int>(m));
                 for (int frame = 0; frame < 4; ++frame) armature->update(0.25f);
             }
+            // Drawn once on stage, restarted from the first movement.
+            if (!arm->movements.empty()) armature->getAnimation()->playWithIndex(0);
+            fuzz::playOnStage(armature, 2);
+            fuzz::clearStage();
         }
     }
-    eng::AutoreleasePool::getInstance().clear();
+    fuzz::clearStage();
     eng::ArmatureDataManager::destroyInstance();
     return 0;
 }

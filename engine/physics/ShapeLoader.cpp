@@ -111,6 +111,41 @@ const char* polygonFault(const b2Vec2* vertices, int count) {
     return nullptr;
 }
 
+// Box2D sums the mass data of a dynamic body's fixtures each time one is added (newest first) and
+// asserts that the inertia about the centre of mass stays above 0. Sizes or densities past float range,
+// or a tiny shape far from the body's origin where float rounding eats the inertia, break that. This
+// repeats Box2D's sums for every fixture the outline adds, in the same order. Answers a reason, or null
+// when a fresh dynamic body can take the whole outline.
+const char* massFault(const std::vector<FixtureDefinition>& fixtures) {
+    std::vector<std::pair<const b2Shape*, float>> added; // (shape, density) in creation order
+    for (const FixtureDefinition& fixture : fixtures) {
+        if (!std::isfinite(fixture.friction) || !std::isfinite(fixture.density) ||
+            !std::isfinite(fixture.restitution))
+            return "friction, density or restitution out of range";
+        for (const auto& shape : fixture.shapes)
+            added.emplace_back(std::visit([](const auto& s) -> const b2Shape* { return &s; }, shape),
+                               fixture.density);
+    }
+    for (size_t count = 1; count <= added.size(); ++count) {
+        float mass = 0.f;
+        float inertia = 0.f;
+        b2Vec2 centre(0.f, 0.f);
+        for (size_t i = count; i-- > 0;) {
+            if (added[i].second == 0.f) continue;
+            b2MassData data;
+            added[i].first->ComputeMass(&data, added[i].second);
+            mass += data.mass;
+            centre += data.mass * data.center;
+            inertia += data.I;
+        }
+        if (!std::isfinite(mass) || !std::isfinite(inertia) || !centre.IsValid()) return "mass out of range";
+        if (mass > 0.f) centre *= 1.f / mass;
+        if (inertia > 0.f && !(inertia - mass * b2Dot(centre, centre) > 0.f))
+            return "no rotational inertia left about the centre of mass";
+    }
+    return nullptr;
+}
+
 // Reads a required number of a fixture dictionary; logs the missing or bad key.
 bool readNumber(const Value& dict, const char* key, double& out, const std::string& where) {
     const Value* v = dict.find(key);
@@ -189,6 +224,10 @@ void ShapeLoader::addShapesWithFile(const std::string& path) {
         for (const Value& dict : fixtures->items) {
             FixtureDefinition fixture;
             if (readFixture(dict, ptm, where, fixture)) outline->fixtures.push_back(std::move(fixture));
+        }
+        if (const char* fault = massFault(outline->fixtures)) {
+            logWarning("%s: outline skipped: %s", where.c_str(), fault);
+            continue;
         }
         outlines_[name] = std::move(outline);
     }
