@@ -598,7 +598,10 @@ void RemoveLogic::FallBubble(const std::vector<RowCol>& cells) {
     for (const RowCol& c : cells) {
         Bubble* bubble = board_->getBubble(c.row, c.col);
         if (!bubble) continue;
-        if (checkLightningBall(bubble)) {
+        // A loose lightning bubble goes off and the board is looked at again. One without a body
+        // (a row out of physics) pops nothing, itself included: it would be found loose again for
+        // ever, so it falls like any other bubble instead.
+        if (checkLightningBall(bubble) && board_->getBubble(c.row, c.col) != bubble) {
             FallBubble(checkFallBubble());
             continue;
         }

@@ -40,16 +40,17 @@ namespace specialstest {
 constexpr float kFrame = 1.0f / 60.0f;
 
 // Fixture levels (tests/fixtures/specials/res/Level).
-constexpr int kTwoAirs = 1;        // two air bubbles side by side in row 0
-constexpr int kBlackHole = 2;      // a black hole in row 0 above the launcher
-constexpr int kLightningRow = 3;   // a row of every kind with a lightning bubble above the launcher
-constexpr int kGemAndReds = 4;     // a red gem above the launcher, reds either side of the cell under it
-constexpr int kTallRainbow = 5;    // fifteen rows: reds beside a blue column and a red bottom row
-constexpr int kRedGemRedShot = 6;  // a red gem, red shots
-constexpr int kRedGemBlueShot = 7; // the same gem, blue shots
-constexpr int kFireAndGem = 8;     // reds under a gem, in a fire ball's way
-constexpr int kGemBesideReds = 9;  // a yellow gem, two reds by its lower right part
-constexpr int kOpenMiddle = 10;    // anchors at the sides, the middle open to the top bar
+constexpr int kTwoAirs = 1;         // two air bubbles side by side in row 0
+constexpr int kBlackHole = 2;       // a black hole in row 0 above the launcher
+constexpr int kLightningRow = 3;    // a row of every kind with a lightning bubble above the launcher
+constexpr int kGemAndReds = 4;      // a red gem above the launcher, reds either side of the cell under it
+constexpr int kTallRainbow = 5;     // fifteen rows: reds beside a blue column and a red bottom row
+constexpr int kRedGemRedShot = 6;   // a red gem, red shots
+constexpr int kRedGemBlueShot = 7;  // the same gem, blue shots
+constexpr int kFireAndGem = 8;      // reds under a gem, in a fire ball's way
+constexpr int kGemBesideReds = 9;   // a yellow gem, two reds by its lower right part
+constexpr int kOpenMiddle = 10;     // anchors at the sides, the middle open to the top bar
+constexpr int kLooseLightning = 11; // red, blue and a lightning bubble hanging in one column
 
 inline std::string fixtureRoot() {
     return std::string(SHOOTPOP_TEST_FIXTURES) + "/specials/res";
