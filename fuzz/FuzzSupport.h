@@ -33,9 +33,11 @@ inline void writeResource(const std::string& relative, const uint8_t* data, size
     out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
 }
 
-/// Drops every log line, warnings included.
+/// Drops every log line, warnings included, unless SHOOTPOP_FUZZ_LOG is set (to see why an input
+/// was refused while reproducing one).
 inline void quietLogs() {
-    eng::setLogSink([](eng::LogLevel, const std::string&) {});
+    static const bool keep = std::getenv("SHOOTPOP_FUZZ_LOG") != nullptr;
+    if (!keep) eng::setLogSink([](eng::LogLevel, const std::string&) {});
 }
 
 /// The fuzzer's bytes as text.
