@@ -54,7 +54,8 @@ TEST(ArmatureFuzzFound, FrameRatesThatWouldSpinPlaybackAreRefused) {
         std::string error;
         auto armatures = eng::parseArmatureFile(text, "spin.ExportJson", "", error);
         EXPECT_EQ(!armatures.empty(), c.accepted) << text;
-        if (!c.accepted)
+        if (!c.accepted) {
             EXPECT_NE(error.find("\"frameRate\" must be above 0 and at most 1000"), std::string::npos);
+        }
     }
 }
