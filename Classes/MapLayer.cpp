@@ -725,6 +725,9 @@ void MapLayer::onTouchEnded(eng::Touch* touch) {
         if (!slot1Bubble_->getIsMoving() && point.y > fireLine && boardReady_ && !completed_ &&
             !(layer && layer->isGameWin())) {
             Bubble* shot = slot1Bubble_;
+            // A ready bubble may still be sliding into the launcher: the slide must stop, or it keeps
+            // pulling the picture (where the landing cell is read from) away from the flying body.
+            if (shot->getPicture()) shot->getPicture()->stopAllActions();
             shot->playArmature("Static");
             shot->removeJoint();
             shot->playMoving();
