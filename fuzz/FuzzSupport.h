@@ -17,11 +17,25 @@ namespace fuzz {
 /// A fresh folder made once per process and set as the resource root; its path.
 inline const std::string& resourceRoot() {
     static const std::string root = [] {
-        std::string pattern = (std::filesystem::temp_directory_path() / "shootpop-fuzz-XXXXXX").string();
+        // Memory-backed where there is one: every input is written to a file, and a disk busy with a build
+        // next door otherwise stalls a write past the one-second timeout.
+        std::error_code ec;
+        const std::filesystem::path base = std::filesystem::is_directory("/dev/shm", ec)
+                                               ? "/dev/shm"
+                                               : std::filesystem::temp_directory_path();
+        std::string pattern = (base / "shootpop-fuzz-XXXXXX").string();
         if (!mkdtemp(pattern.data())) std::abort();
         if (!eng::FileUtils::getInstance().setResourceRoot(pattern)) std::abort();
         return pattern;
     }();
+    static const bool cleanup = [] {
+        std::atexit([] {
+            std::error_code ignored;
+            std::filesystem::remove_all(resourceRoot(), ignored);
+        });
+        return true;
+    }();
+    (void)cleanup;
     return root;
 }
 
