@@ -55,7 +55,7 @@ bool LevelData::InitLveleData(int level) {
     bool ok = false;
     const std::string text = eng::FileUtils::getInstance().getStringFromFile(path, &ok);
     rapidjson::Document doc;
-    doc.Parse(text.c_str());
+    doc.Parse<rapidjson::kParseIterativeFlag>(text.c_str());
     // Not an object (missing, empty, broken): the previous level stays as it was.
     if (!ok || doc.HasParseError() || !doc.IsObject()) return false;
 
