@@ -7,6 +7,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cmath>
 #include <unordered_set>
 #include <vector>
 
@@ -193,10 +194,20 @@ private:
         return SDL_FPoint{q.x, q.y};
     }
 
-    // True when the points lie wholly beyond one edge of the frame: nothing of the shape can show.
+    // Pixel coordinates beyond this are no drawing of ours (a runaway scale from a data file): the
+    // software rasteriser would try to allocate the whole span, so such shapes are skipped.
+    static constexpr float kMaxPixelCoordinate = 32768.f;
+
+    // True when the points lie wholly beyond one edge of the frame (nothing of the shape can show), or
+    // any lies out of all reason.
     bool outsideFrame(const SDL_FPoint* p, int n) const {
         bool left = true, right = true, above = true, below = true;
         for (int i = 0; i < n; ++i) {
+            if (!(std::fabs(p[i].x) <= kMaxPixelCoordinate && std::fabs(p[i].y) <= kMaxPixelCoordinate)) {
+                logWarningOnce("render-range", "shape skipped: a corner at (%g, %g) pixels is out of range",
+                               double(p[i].x), double(p[i].y));
+                return true;
+            }
             left = left && p[i].x < 0.f;
             right = right && p[i].x > float(width_);
             above = above && p[i].y < 0.f;

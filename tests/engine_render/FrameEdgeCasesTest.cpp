@@ -1,4 +1,4 @@
-// Screenshots of a transparent frame keep straight colours, so previews composite correctly.
+// Edge cases of the off-screen frame: transparent screenshots keep straight colours; runaway shapes are skipped.
 #include <gtest/gtest.h>
 
 #include <SDL_image.h>
@@ -29,6 +29,19 @@ TEST(ScreenshotAlpha, APartCoveredPixelIsWrittenWithItsOwnColourNotADarkenedOne)
     SDL_FreeSurface(s);
     SDL_FreeSurface(raw);
     std::filesystem::remove(path);
+}
+
+TEST(ShapeRange, AShapeScaledOutOfAllReasonIsSkippedInsteadOfRasterised) {
+    auto renderer = eng::Renderer::createOffscreen(8, 8);
+    ASSERT_NE(renderer, nullptr);
+    renderer->beginFrame(eng::Color4B(0, 0, 0, 255));
+    const eng::Vec2 huge[4] = {{-4e8f, -4e8f}, {4e8f, -4e8f}, {4e8f, 4e8f}, {-4e8f, 4e8f}};
+    renderer->drawSolidQuad(huge, eng::Color4B(255, 255, 255, 255));
+    const eng::Vec2 fine[4] = {{0, 0}, {4, 0}, {4, 4}, {0, 4}};
+    renderer->drawSolidQuad(fine, eng::Color4B(0, 255, 0, 255));
+    renderer->endFrame();
+    EXPECT_EQ(renderer->readPixel(6, 1).r, 0) << "the huge shape drew nothing";
+    EXPECT_EQ(renderer->readPixel(1, 6).g, 255) << "the ordinary one still draws";
 }
 
 } // namespace
