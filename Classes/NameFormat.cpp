@@ -25,10 +25,10 @@ bool formatIntPattern(const std::string& pattern, std::initializer_list<int> arg
         if (j - widthStart > 2 || j >= pattern.size() || (pattern[j] != 'd' && pattern[j] != 'i') ||
             next == args.end())
             return false;
-        char spec[16];
-        std::snprintf(spec, sizeof spec, "%%%.*sd", int(j - i - 1), pattern.c_str() + i + 1);
+        char conversion[16];
+        std::snprintf(conversion, sizeof conversion, "%%%.*sd", int(j - i - 1), pattern.c_str() + i + 1);
         char piece[32];
-        std::snprintf(piece, sizeof piece, spec, *next++);
+        std::snprintf(piece, sizeof piece, conversion, *next++);
         result += piece;
         i = j;
     }

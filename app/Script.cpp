@@ -27,24 +27,24 @@ bool toFloat(const std::string& s, float& out) {
     return true;
 }
 
-struct Spec {
+struct Syntax {
     const char* name;
     CommandKind kind;
     enum Args { None, Count, OptionalCount, Point, Path, BoosterName } args;
 };
 
-const Spec kCommands[] = {
-    {"wait", CommandKind::Wait, Spec::Count},
-    {"wait_idle", CommandKind::WaitIdle, Spec::OptionalCount},
-    {"down", CommandKind::Down, Spec::Point},
-    {"move", CommandKind::Move, Spec::Point},
-    {"up", CommandKind::Up, Spec::Point},
-    {"tap", CommandKind::Tap, Spec::Point},
-    {"shoot", CommandKind::Shoot, Spec::Point},
-    {"back", CommandKind::Back, Spec::None},
-    {"screenshot", CommandKind::Screenshot, Spec::Path},
-    {"dump", CommandKind::Dump, Spec::Path},
-    {"booster", CommandKind::Booster, Spec::BoosterName},
+const Syntax kCommands[] = {
+    {"wait", CommandKind::Wait, Syntax::Count},
+    {"wait_idle", CommandKind::WaitIdle, Syntax::OptionalCount},
+    {"down", CommandKind::Down, Syntax::Point},
+    {"move", CommandKind::Move, Syntax::Point},
+    {"up", CommandKind::Up, Syntax::Point},
+    {"tap", CommandKind::Tap, Syntax::Point},
+    {"shoot", CommandKind::Shoot, Syntax::Point},
+    {"back", CommandKind::Back, Syntax::None},
+    {"screenshot", CommandKind::Screenshot, Syntax::Path},
+    {"dump", CommandKind::Dump, Syntax::Path},
+    {"booster", CommandKind::Booster, Syntax::BoosterName},
 };
 
 } // namespace
@@ -61,38 +61,38 @@ bool parseScript(const std::string& text, std::vector<ScriptCommand>& out, std::
         std::vector<std::string> w;
         for (std::string s; words >> s;) w.push_back(s);
         if (w.empty()) continue;
-        const Spec* spec = nullptr;
-        for (const Spec& s : kCommands)
-            if (w[0] == s.name) spec = &s;
+        const Syntax* syntax = nullptr;
+        for (const Syntax& s : kCommands)
+            if (w[0] == s.name) syntax = &s;
         auto fail = [&](const std::string& what) {
             error = std::to_string(lineNo) + ": " + what;
             return false;
         };
-        if (!spec) return fail("unknown command '" + w[0] + "'");
+        if (!syntax) return fail("unknown command '" + w[0] + "'");
         ScriptCommand c;
-        c.kind = spec->kind;
+        c.kind = syntax->kind;
         c.line = lineNo;
         size_t n = w.size() - 1;
-        switch (spec->args) {
-        case Spec::None:
+        switch (syntax->args) {
+        case Syntax::None:
             if (n != 0) return fail(w[0] + " takes no arguments");
             break;
-        case Spec::Count:
+        case Syntax::Count:
             if (n != 1 || !toLong(w[1], c.count)) return fail(w[0] + " wants one whole number of frames");
             break;
-        case Spec::OptionalCount:
+        case Syntax::OptionalCount:
             if (n > 1 || (n == 1 && (!toLong(w[1], c.count) || c.count == 0)))
                 return fail(w[0] + " wants at most one positive whole number of frames");
             break;
-        case Spec::Point:
+        case Syntax::Point:
             if (n != 2 || !toFloat(w[1], c.x) || !toFloat(w[2], c.y))
                 return fail(w[0] + " wants two numbers X Y");
             break;
-        case Spec::Path:
+        case Syntax::Path:
             if (n != 1) return fail(w[0] + " wants one file name (without spaces)");
             c.path = w[1];
             break;
-        case Spec::BoosterName:
+        case Syntax::BoosterName:
             if (n != 1 || (w[1] != "bomb" && w[1] != "fire" && w[1] != "rainbow"))
                 return fail(w[0] + " wants one of bomb, fire, rainbow");
             c.path = w[1];
