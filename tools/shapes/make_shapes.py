@@ -72,9 +72,9 @@ def num(v):
 class Jar:
     def __init__(self, name):
         self.name = name
-        spec = JARS[name]
-        self.w, self.h = spec["size"]
-        self.spec = spec
+        jar = JARS[name]
+        self.w, self.h = jar["size"]
+        self.geometry = jar
         w, h = self.w, self.h
         self.rim = (SIDE, TOP, w - SIDE, TOP + RIM_H)
         self.outer = (SIDE + INSET, TOP + RIM_H - 8, w - SIDE - INSET, h - BOTTOM)
@@ -166,7 +166,7 @@ class Jar:
                 self.body_path((ix0, top, ix1, iy1), CORNER - GLASS))
 
     def back_svg(self):
-        s = self.spec
+        s = self.geometry
         w, h = self.w, self.h
         ox0, oy0, ox1, oy1 = self.outer
         ix0, iy0, ix1, iy1 = self.inner
@@ -241,7 +241,7 @@ class Jar:
 """
 
     def front_svg(self):
-        s = self.spec
+        s = self.geometry
         w, h = self.w, self.h
         ox0, oy0, ox1, oy1 = self.outer
         ix0, iy0, ix1, iy1 = self.inner
