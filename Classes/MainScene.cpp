@@ -99,7 +99,7 @@ void registerRowAnimations(const std::string& file, int variantCount) {
 
 } // namespace
 
-void MainScene::doLoadJson() {
+void MainScene::registerAnimationFiles() {
     BubbleData* bubbles = BubbleData::SharedBubbleDate();
     DownData* down = DownData::SharedDownDate();
     UpData* up = UpData::SharedUpDate();
@@ -112,6 +112,10 @@ void MainScene::doLoadJson() {
     for (const auto& row : up->GetUpDate()) registerRowAnimations(row.armatureFile, row.variantCount);
     for (const char* file : kFixedAnimationFiles)
         eng::ArmatureDataManager::getInstance()->addArmatureFileInfo(file);
+}
+
+void MainScene::doLoadJson() {
+    registerAnimationFiles();
     SoundControl::sharedSoundControl()->playBackgroundMusic("bgm", true);
     loaded_ = true;
 }

@@ -32,6 +32,10 @@ public:
     void loadJson(float dt);
     /// The preload: tables, animation files, music; sets the loaded flag.
     void doLoadJson();
+    /// Loads the bubble, down and up tables and registers every animation file they name (once per
+    /// numbered variant) and then the fixed files every screen may need; used by the preload and by
+    /// anything that plays without the menu scene (tests, benchmarks).
+    static void registerAnimationFiles();
     /// Repeating timer target: once loaded, drops the loading screen and builds the first screen.
     void loadFinishedCall(float dt);
 
