@@ -1,0 +1,133 @@
+// The world every play-scene test and benchmark stands in: a temporary store, a resource root, the
+// recording host, a 720 x 1280 headless director, the tables with every animation file the menu scene's
+// preload registers, and a teardown that destroys the singletons in the order they lean on one another.
+// Free of GoogleTest, so the benchmarks share it with the tests.
+#pragma once
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "BoardConstants.h"
+#include "Bubble.h"
+#include "BubbleData.h"
+#include "DownData.h"
+#include "Engine.h"
+#include "FakeHost.h"
+#include "GameLayer.h"
+#include "GameScene.h"
+#include "GlobalData.h"
+#include "Host.h"
+#include "LevelData.h"
+#include "MainScene.h"
+#include "MapLayer.h"
+#include "MoveLayerUtility.h"
+#include "SoundControl.h"
+#include "UpData.h"
+#include "UserData.h"
+
+namespace gametest {
+
+/// One frame of the fixed headless clock, in seconds.
+constexpr float kFrame = 1.0f / 60.0f;
+
+/// What openGameWorld opens and closeGameWorld closes again.
+struct GameWorld {
+    /// The recording host, installed while the world is open.
+    host::FakeHost fakeHost;
+    /// The temporary store folder ("" until it is made).
+    std::string storeDir;
+};
+
+/// Gives the director a 720 x 1280 frame with the fixed-width design resolution of 720 x 1280.
+inline void setUpDirector() {
+    eng::Director* director = eng::Director::getInstance();
+    director->setFrameSize(eng::Size(720.f, 1280.f));
+    director->setDesignResolutionSize(720.f, 1280.f, eng::ResolutionPolicy::FixedWidth);
+}
+
+/// Opens `world`: a fresh store in a new folder "shootpop-<tag>-XXXXXX" under the temporary folder,
+/// `resourceRoot` as the resource root, the recording host, the director, and the tables with their
+/// animation files as the menu scene's preload registers them. False with `error` set when a step fails.
+inline bool openGameWorld(GameWorld& world, const std::string& resourceRoot, const std::string& tag,
+                          std::string& error) {
+    std::string pattern = (std::filesystem::temp_directory_path() / ("shootpop-" + tag + "-XXXXXX")).string();
+    if (!mkdtemp(pattern.data())) {
+        error = "cannot make a store folder from " + pattern;
+        return false;
+    }
+    world.storeDir = pattern;
+    if (!eng::KeyValueStore::open(world.storeDir, &error)) return false;
+    if (!eng::FileUtils::getInstance().setResourceRoot(resourceRoot)) {
+        error = "cannot use " + resourceRoot + " as the resource root";
+        return false;
+    }
+    host::setHost(&world.fakeHost);
+    setUpDirector();
+    MainScene::registerAnimationFiles();
+    return true;
+}
+
+/// Closes `world`: every singleton the game made is destroyed (scenes first, the store last), the
+/// host is taken away and the store folder removed. Safe after a partly failed openGameWorld.
+inline void closeGameWorld(GameWorld& world) {
+    eng::Director::destroyInstance();
+    eng::AutoreleasePool::getInstance().clear();
+    LevelData::destroyInstance();
+    eng::ShapeLoader::destroyInstance();
+    eng::ArmatureDataManager::destroyInstance();
+    UpData::destroyInstance();
+    DownData::destroyInstance();
+    BubbleData::destroyInstance();
+    SoundControl::destroyInstance();
+    UserData::destroyInstance();
+    GlobalData::destroyInstance();
+    host::setHost(nullptr);
+    eng::KeyValueStore::close();
+    if (!world.storeDir.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove_all(world.storeDir, ignored);
+        world.storeDir.clear();
+    }
+}
+
+/// Steps the director `frames` frames of 1/60 s.
+inline void stepFrames(int frames = 1) {
+    for (int i = 0; i < frames; ++i) eng::Director::getInstance()->step(kFrame);
+}
+
+/// The running play scene's board (null outside play).
+inline MapLayer* runningBoard() {
+    eng::Scene* scene = eng::Director::getInstance()->getRunningScene();
+    auto* play = scene ? dynamic_cast<GameScene*>(scene->getChildByTag(board::kTagPlayScene)) : nullptr;
+    return play && play->getGameLayer() ? play->getGameLayer()->getMapLayer() : nullptr;
+}
+
+/// True while a reload or swap runs, a shot flies or the board scrolls, lowers or rises.
+inline bool isBoardBusy(const MapLayer* map) {
+    return map->getIsReadyLock() || map->getIsShotInFlight() || map->getMoveLayer()->getIsScrolling() ||
+           map->getMoveLayer()->getIsLowering() || map->getMoveLayer()->getIsRising();
+}
+
+/// The fixed bubble keys of row `row`, "" for empty cells.
+inline std::vector<std::string> rowKeys(MapLayer* map, int row) {
+    std::vector<std::string> keys;
+    for (int col = 0; col < board::kCols - (row & 1); ++col) {
+        Bubble* b = map->getBubble(row, col);
+        keys.push_back(b ? b->getBubbleData().key : "");
+    }
+    return keys;
+}
+
+/// Number of bubbles in the grid.
+inline int gridCount(MapLayer* map) {
+    int n = 0;
+    for (int row = 0; row < board::kRows; ++row)
+        for (int col = 0; col < board::kCols; ++col)
+            if (map->getBubble(row, col)) ++n;
+    return n;
+}
+
+} // namespace gametest
