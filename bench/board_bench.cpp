@@ -7,21 +7,12 @@
 #include <fstream>
 #include <string>
 
-#include "BubbleData.h"
-#include "DownData.h"
-#include "Engine.h"
-#include "FakeHost.h"
-#include "GameLayer.h"
-#include "GameScene.h"
-#include "Host.h"
-#include "MapLayer.h"
+#include "../tests/support/GameWorld.h"
 #include "MoveLayer.h"
-#include "UpData.h"
-#include "UserData.h"
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
+using gametest::kFrame;
 constexpr int kRows = 200;
 
 void writeFile(const std::filesystem::path& path, const std::string& text) {
@@ -55,48 +46,20 @@ std::string makeResources() {
     return root.string();
 }
 
-// Everything a play scene needs, for one benchmark run.
-struct PlayWorld {
-    host::FakeHost fakeHost;
-    std::string store;
-
-    PlayWorld() {
-        eng::setLogLevel(eng::LogLevel::Error);
-        const std::string root = makeResources();
-        eng::FileUtils::getInstance().setResourceRoot(root);
-        store = (std::filesystem::temp_directory_path() / "shootpop-board-bench-store").string();
-        std::filesystem::remove_all(store);
-        std::string error;
-        eng::KeyValueStore::open(store, &error);
-        host::setHost(&fakeHost);
-        eng::Director* director = eng::Director::getInstance();
-        director->setFrameSize(eng::Size(720.f, 1280.f));
-        director->setDesignResolutionSize(720.f, 1280.f, eng::ResolutionPolicy::FixedWidth);
-        BubbleData::SharedBubbleDate()->initData();
-        DownData::SharedDownDate()->initData();
-        UpData::SharedUpDate()->initData();
-    }
-    ~PlayWorld() {
-        eng::Director::destroyInstance();
-        host::setHost(nullptr);
-        eng::KeyValueStore::close();
-        std::filesystem::remove_all(store);
-    }
-    // A fresh play scene of the 200-row level, on stage.
-    MapLayer* start() {
-        srand48(1);
-        UserData::sharedUserData()->curLevel = 1;
-        eng::Director::getInstance()->replaceScene(GameScene::scene());
-        eng::Director::getInstance()->step(kFrame);
-        eng::Scene* scene = eng::Director::getInstance()->getRunningScene();
-        auto* play = dynamic_cast<GameScene*>(scene->getChildByTag(41));
-        return play->getGameLayer()->getMapLayer();
-    }
-};
+// A fresh play scene of the 200-row level, on stage.
+MapLayer* startLevel() {
+    srand48(1);
+    return gametest::replaceWithLevel(1);
+}
 
 void BM_BoardFrameAtRest(benchmark::State& state) {
-    PlayWorld world;
-    MapLayer* board = world.start();
+    eng::setLogLevel(eng::LogLevel::Error);
+    const gametest::ScopedGameWorld world(makeResources(), "board-bench");
+    if (!world.isOpen()) {
+        state.SkipWithError(world.error().c_str());
+        return;
+    }
+    MapLayer* board = startLevel();
     eng::Director* director = eng::Director::getInstance();
     while (!board->getIsBoardReady()) director->step(kFrame);
     for (int i = 0; i < 300; ++i) director->step(kFrame); // settle the springs
@@ -107,13 +70,18 @@ void BM_BoardFrameAtRest(benchmark::State& state) {
 BENCHMARK(BM_BoardFrameAtRest)->Unit(benchmark::kMicrosecond);
 
 void BM_BoardFrameOpeningScroll(benchmark::State& state) {
-    PlayWorld world;
-    MapLayer* board = world.start();
+    eng::setLogLevel(eng::LogLevel::Error);
+    const gametest::ScopedGameWorld world(makeResources(), "board-bench");
+    if (!world.isOpen()) {
+        state.SkipWithError(world.error().c_str());
+        return;
+    }
+    MapLayer* board = startLevel();
     eng::Director* director = eng::Director::getInstance();
     for (auto _ : state) {
         if (board->getMoveLayer()->getIsOpeningDone()) {
             state.PauseTiming();
-            board = world.start();
+            board = startLevel();
             state.ResumeTiming();
         }
         director->step(kFrame);

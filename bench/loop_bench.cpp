@@ -12,26 +12,14 @@
 
 #include <box2d/box2d.h>
 
-#include "BoardConstants.h"
-#include "Bubble.h"
-#include "BubbleData.h"
-#include "DownData.h"
+#include "../tests/support/GameWorld.h"
 #include "DownLayer.h"
-#include "Engine.h"
-#include "FakeHost.h"
-#include "GameLayer.h"
-#include "GameScene.h"
-#include "Host.h"
-#include "MapLayer.h"
 #include "MoveLayer.h"
-#include "NameFormat.h"
 #include "RemoveLogic.h"
-#include "UpData.h"
-#include "UserData.h"
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
+using gametest::kFrame;
 constexpr int kTallestLevel = 30;
 constexpr size_t kFallSize = 40;
 
@@ -40,65 +28,11 @@ std::string resourceRoot() {
     return (std::filesystem::path(__FILE__).parent_path().parent_path() / "Resources").string();
 }
 
-struct PlayWorld {
-    host::FakeHost fakeHost;
-    std::string store;
-
-    PlayWorld() {
-        eng::setLogLevel(eng::LogLevel::Error);
-        eng::FileUtils::getInstance().setResourceRoot(resourceRoot());
-        store = (std::filesystem::temp_directory_path() / "shootpop-loop-bench-store").string();
-        std::filesystem::remove_all(store);
-        std::string error;
-        eng::KeyValueStore::open(store, &error);
-        host::setHost(&fakeHost);
-        eng::Director* director = eng::Director::getInstance();
-        director->setFrameSize(eng::Size(720.f, 1280.f));
-        director->setDesignResolutionSize(720.f, 1280.f, eng::ResolutionPolicy::FixedWidth);
-        BubbleData::SharedBubbleDate()->initData();
-        DownData::SharedDownDate()->initData();
-        UpData::SharedUpDate()->initData();
-        // The animations a real game has registered by now, so the frame animates what a player sees.
-        eng::ArmatureDataManager* manager = eng::ArmatureDataManager::getInstance();
-        for (const BUBBLE_DATA& row : BubbleData::SharedBubbleDate()->GetBubbleDate()) {
-            if (row.variantCount < 1) {
-                manager->addArmatureFileInfo(row.armatureFile);
-                continue;
-            }
-            for (int n = 1; n <= row.variantCount; ++n) {
-                std::string path;
-                if (formatIntPattern(row.armatureFile, {n, n}, path)) manager->addArmatureFileInfo(path);
-            }
-        }
-        for (const Up_Ddata& row : UpData::SharedUpDate()->GetUpDate())
-            manager->addArmatureFileInfo(row.armatureFile);
-        for (const Down_Ddata& row : DownData::SharedDownDate()->GetDownDate())
-            manager->addArmatureFileInfo(row.armatureFile);
-        for (const char* file :
-             {"MaoQiu/maoqiu_hong/maoqiu_hong.ExportJson", "MaoQiu/maoqiu_huang/maoqiu_huang.ExportJson",
-              "MaoQiu/maoqiu_lan/maoqiu_lan.ExportJson", "Skill/tube/tube.ExportJson",
-              "Skill/shandianEnd/shandianEnd.ExportJson", "Skill/glowEnd/glowEnd.ExportJson",
-              "lightball/lightball.ExportJson"})
-            manager->addArmatureFileInfo(file);
-    }
-    ~PlayWorld() {
-        eng::Director::destroyInstance();
-        eng::AutoreleasePool::getInstance().clear();
-        host::setHost(nullptr);
-        eng::KeyValueStore::close();
-        std::filesystem::remove_all(store);
-    }
-
-    MapLayer* start() {
-        srand48(1);
-        UserData::sharedUserData()->curLevel = kTallestLevel;
-        eng::Director::getInstance()->replaceScene(GameScene::scene());
-        eng::Director::getInstance()->step(kFrame);
-        eng::Scene* scene = eng::Director::getInstance()->getRunningScene();
-        auto* play = dynamic_cast<GameScene*>(scene->getChildByTag(board::kTagPlayScene));
-        return play->getGameLayer()->getMapLayer();
-    }
-};
+// A fresh play scene of the tallest level, on stage.
+MapLayer* startLevel() {
+    srand48(1);
+    return gametest::replaceWithLevel(kTallestLevel);
+}
 
 int fallingCount(MapLayer* map) {
     int n = 0;
@@ -123,8 +57,15 @@ bool dropLowest(MapLayer* map) {
 }
 
 void BM_LogicFrameDuring40BubbleFall(benchmark::State& state) {
-    PlayWorld world;
-    MapLayer* map = world.start();
+    eng::setLogLevel(eng::LogLevel::Error);
+    // The shipped resources with every animation the preload registers, so the frame animates what a
+    // player sees.
+    const gametest::ScopedGameWorld world(resourceRoot(), "loop-bench");
+    if (!world.isOpen()) {
+        state.SkipWithError(world.error().c_str());
+        return;
+    }
+    MapLayer* map = startLevel();
     eng::Director* director = eng::Director::getInstance();
     while (!map->getIsBoardReady()) director->step(kFrame);
     for (int i = 0; i < 120; ++i) director->step(kFrame);
@@ -140,7 +81,7 @@ void BM_LogicFrameDuring40BubbleFall(benchmark::State& state) {
             state.PauseTiming();
             if (!dropLowest(map)) {
                 director->getTouchDispatcher()->touchEnded(0, eng::Vec2(300.f, 430.f));
-                map = world.start();
+                map = startLevel();
                 while (!map->getIsBoardReady()) director->step(kFrame);
                 for (int i = 0; i < 6; ++i) map->getDownLayer()->addMaoQiu();
                 director->getTouchDispatcher()->touchBegan(0, eng::Vec2(300.f, 1000.f));

@@ -93,6 +93,28 @@ inline void closeGameWorld(GameWorld& world) {
     }
 }
 
+/// A world open for this object's lifetime, for programs without a test fixture (the benchmarks).
+class ScopedGameWorld {
+public:
+    /// Opens the world on `resourceRoot` with a store folder named after `tag`; see isOpen.
+    ScopedGameWorld(const std::string& resourceRoot, const std::string& tag) {
+        open_ = openGameWorld(world_, resourceRoot, tag, error_);
+    }
+    ~ScopedGameWorld() { closeGameWorld(world_); }
+    ScopedGameWorld(const ScopedGameWorld&) = delete;
+    ScopedGameWorld& operator=(const ScopedGameWorld&) = delete;
+
+    /// True when every step of the set-up succeeded.
+    bool isOpen() const { return open_; }
+    /// Why the set-up failed ("" when it did not).
+    const std::string& error() const { return error_; }
+
+private:
+    GameWorld world_;
+    std::string error_;
+    bool open_ = false;
+};
+
 /// Steps the director `frames` frames of 1/60 s.
 inline void stepFrames(int frames = 1) {
     for (int i = 0; i < frames; ++i) eng::Director::getInstance()->step(kFrame);
@@ -103,6 +125,15 @@ inline MapLayer* runningBoard() {
     eng::Scene* scene = eng::Director::getInstance()->getRunningScene();
     auto* play = scene ? dynamic_cast<GameScene*>(scene->getChildByTag(board::kTagPlayScene)) : nullptr;
     return play && play->getGameLayer() ? play->getGameLayer()->getMapLayer() : nullptr;
+}
+
+/// Puts the play scene of `level` on stage in place of whatever runs, as a level restart does, and
+/// steps one frame (answers its board).
+inline MapLayer* replaceWithLevel(int level) {
+    UserData::sharedUserData()->curLevel = level;
+    eng::Director::getInstance()->replaceScene(GameScene::scene());
+    stepFrames();
+    return runningBoard();
 }
 
 /// True while a reload or swap runs, a shot flies or the board scrolls, lowers or rises.
