@@ -46,6 +46,18 @@ std::string makeResources() {
     return root.string();
 }
 
+// The tests' world on the generated resources, with the log quiet below errors.
+gametest::ScopedGameWorld openWorld() {
+    eng::setLogLevel(eng::LogLevel::Error);
+    return gametest::ScopedGameWorld(makeResources(), "board-bench");
+}
+
+// True when `world` is open; otherwise the run is marked skipped with the reason.
+bool usable(const gametest::ScopedGameWorld& world, benchmark::State& state) {
+    if (!world.isOpen()) state.SkipWithError(world.error().c_str());
+    return world.isOpen();
+}
+
 // A fresh play scene of the 200-row level, on stage.
 MapLayer* startLevel() {
     srand48(1);
@@ -53,12 +65,8 @@ MapLayer* startLevel() {
 }
 
 void BM_BoardFrameAtRest(benchmark::State& state) {
-    eng::setLogLevel(eng::LogLevel::Error);
-    const gametest::ScopedGameWorld world(makeResources(), "board-bench");
-    if (!world.isOpen()) {
-        state.SkipWithError(world.error().c_str());
-        return;
-    }
+    const gametest::ScopedGameWorld world = openWorld();
+    if (!usable(world, state)) return;
     MapLayer* board = startLevel();
     eng::Director* director = eng::Director::getInstance();
     while (!board->getIsBoardReady()) director->step(kFrame);
@@ -70,12 +78,8 @@ void BM_BoardFrameAtRest(benchmark::State& state) {
 BENCHMARK(BM_BoardFrameAtRest)->Unit(benchmark::kMicrosecond);
 
 void BM_BoardFrameOpeningScroll(benchmark::State& state) {
-    eng::setLogLevel(eng::LogLevel::Error);
-    const gametest::ScopedGameWorld world(makeResources(), "board-bench");
-    if (!world.isOpen()) {
-        state.SkipWithError(world.error().c_str());
-        return;
-    }
+    const gametest::ScopedGameWorld world = openWorld();
+    if (!usable(world, state)) return;
     MapLayer* board = startLevel();
     eng::Director* director = eng::Director::getInstance();
     for (auto _ : state) {
