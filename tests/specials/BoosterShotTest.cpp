@@ -1,7 +1,7 @@
 // The three booster shots on the board: the ready bubble turned as the booster buttons turn it, then
 // fired for real: bombs and rainbows beside gems, a rainbow's reach up a tall board, a fire ball put out
 // by a gem, and bombs and rainbows that only meet the top bar.
-#include "SpecialsTestSupport.h"
+#include "KindsTestSupport.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Cloud covers on shipped level 7, with the shipped pictures: every cover sits centred over its bubble.
-#include "SpecialsTestSupport.h"
+#include "KindsTestSupport.h"
 
 namespace {
 

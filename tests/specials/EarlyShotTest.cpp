@@ -1,6 +1,6 @@
 // A shot fired while the ready bubble is still sliding into the launcher flies from its body's place:
 // its picture does not keep sliding (the landing cell is read from the picture).
-#include "SpecialsTestSupport.h"
+#include "KindsTestSupport.h"
 
 namespace specialstest {
 

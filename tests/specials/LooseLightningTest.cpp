@@ -1,5 +1,5 @@
 // A lightning bubble cut loose while its row is out of physics (no body) must not hang the rules.
-#include "SpecialsTestSupport.h"
+#include "KindsTestSupport.h"
 
 namespace specialstest {
 

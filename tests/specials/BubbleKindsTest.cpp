@@ -1,6 +1,6 @@
 // The board's special bubbles met by real shots: air bubbles the shot flies through, a black hole that
 // swallows shots, a lightning bubble that clears its row, and gems hit by shots and landings.
-#include "SpecialsTestSupport.h"
+#include "KindsTestSupport.h"
 
 namespace {
 
