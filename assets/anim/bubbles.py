@@ -22,62 +22,18 @@ _Remove does not loop and ends with nothing left on screen, because the game tak
 the movement reports its end.
 """
 
-import json
 import math
 import os
 import sys
 
-ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
-RESOURCES = os.path.join(ROOT, "Resources")
-FPS = 60
+sys.dont_write_bytecode = True  # no __pycache__ beside the scripts
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from exportlib import (armature, bone, hidden, key, manifest_or_usage, movement, pop_event, ring,  # noqa: E402
+                       write_exports)
 
 COLOURS = ["hong", "huang", "lan", "lv", "zi", "cheng"]
 
 # --- building blocks ------------------------------------------------------------------------------------
-
-
-def bone(name, images=(), parent=None, z=0, display=None, **pose):
-    b = {"name": name}
-    if parent:
-        b["parent"] = parent
-    if z:
-        b["z"] = z
-    b.update(pose)
-    if images:
-        b["displays"] = list(images)
-    if display is not None:
-        b["display"] = display
-    return b
-
-
-def key(frame, **values):
-    k = {"frame": frame}
-    k.update({name: (round(v, 2) if isinstance(v, float) else v) for name, v in values.items()})
-    return k
-
-
-def hidden(frame=0):
-    """A key that hides the bone's picture and holds until the next key."""
-    return key(frame, display=-1, tween=False)
-
-
-def movement(name, duration, bones, loop=False, events=None):
-    m = {"name": name, "duration": duration}
-    if loop:
-        m["loop"] = True
-    m["bones"] = bones
-    if events:
-        m["events"] = events
-    return m
-
-
-def pop_event(frame, bone_name):
-    return [{"frame": frame, "name": "pop", "bone": bone_name}]
-
-
-def ring(count, first_angle=90.0):
-    """Angles in degrees (counter-clockwise from +x, y up) of `count` directions evenly round a circle."""
-    return [first_angle + i * 360.0 / count for i in range(count)]
 
 
 def outward(angle):
@@ -253,9 +209,6 @@ def black_hole():
              for i, ang in enumerate(ring(3, 90.0))]
     bones = round_bones("heidong.png", [bone("swirl", ["heidong_swirl.png"], parent="ball", z=1),
                                         bone("orbit", z=2)] + motes, drops=0)
-    for b in bones:
-        if b["name"].startswith("mote"):
-            b["x"], b["y"] = round(b["x"], 2), round(b["y"], 2)
 
     # The three motes are its lives: all three at first, two after the first hit, one after the second.
     def idle(name, lives, spin, pulse):
@@ -463,24 +416,11 @@ def pictures():
 
 
 def main(argv):
-    if argv[1:] == ["--manifest"]:
-        for src, dst, w, h in pictures():
-            print(f"{src:<36} {dst:<30} {w} {h}")
-        return 0
-    if argv[1:]:
-        print(__doc__.strip().splitlines()[2], file=sys.stderr)
-        return 2
-    for name, bones, moves in armatures():
-        doc = {"frameRate": FPS, "armatures": [{"name": name, "bones": bones, "movements": moves}]}
-        folder = os.path.join(RESOURCES, "Bubble", name)
-        os.makedirs(folder, exist_ok=True)
-        path = os.path.join(folder, name + ".ExportJson")
-        text = json.dumps(doc, indent=1) + "\n"
-        old = open(path).read() if os.path.exists(path) else None
-        if old != text:
-            with open(path, "w") as f:
-                f.write(text)
-        print(("unchanged  " if old == text else "written    ") + os.path.relpath(path, RESOURCES))
+    rc = manifest_or_usage(argv, __doc__, pictures, 36, 30)
+    if rc is not None:
+        return rc
+    write_exports([(f"Bubble/{name}/{name}.ExportJson", armature(name, bones, moves))
+                   for name, bones, moves in armatures()], "written    ", "unchanged  ")
     return 0
 
 

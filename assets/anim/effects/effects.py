@@ -26,36 +26,15 @@ What the game waits for:
   glowEnd_run                loops until the game takes it away
 """
 
-import json
-import math
 import os
 import sys
 
-ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", ".."))
-RESOURCES = os.path.join(ROOT, "Resources")
-FPS = 60
+sys.dont_write_bytecode = True  # no __pycache__ beside the scripts
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from exportlib import (armature, bone, hidden, key, loop_pose, manifest_or_usage, movement,  # noqa: E402
+                       movement_faults, polar, pop_event, ring, write_exports)
 
 # --- building blocks ------------------------------------------------------------------------------------
-
-
-def bone(name, images=(), parent=None, z=0, display=None, **pose):
-    b = {"name": name}
-    if parent:
-        b["parent"] = parent
-    if z:
-        b["z"] = z
-    b.update({k: (round(v, 2) if isinstance(v, float) else v) for k, v in pose.items()})
-    if images:
-        b["displays"] = list(images)
-    if display is not None:
-        b["display"] = display
-    return b
-
-
-def key(frame, **values):
-    k = {"frame": int(frame)}
-    k.update({name: (round(v, 2) if isinstance(v, float) else v) for name, v in values.items()})
-    return k
 
 
 class Track:
@@ -71,30 +50,7 @@ class Track:
         return key(frame, **merged)
 
     def hide(self, frame):
-        return key(frame, display=-1, tween=False)
-
-
-def movement(name, duration, bones, loop=False, events=None):
-    m = {"name": name, "duration": duration}
-    if loop:
-        m["loop"] = True
-    m["bones"] = bones
-    if events:
-        m["events"] = events
-    return m
-
-
-def pop_event(frame, bone_name):
-    return [{"frame": frame, "name": "pop", "bone": bone_name}]
-
-
-def polar(radius, angle):
-    a = math.radians(angle)
-    return radius * math.cos(a), radius * math.sin(a)
-
-
-def ring(count, first=90.0):
-    return [first + i * 360.0 / count for i in range(count)]
+        return hidden(frame)
 
 
 def fly_out(track, start, end, angle, r0, r1, fall=0.0, s0=1.0, s1=0.5, spin=0.0, op=255):
@@ -614,51 +570,42 @@ SYMMETRY = {("glowEnd", "rays"): 30.0}
 
 def check(folder, name, bones, moves):
     """Faults the engine would reject the file for, plus loops that would jump where they wrap."""
+
+    def loop_returns(bname, keys):
+        # Only a loop keyed on both its first and its last frame can jump where it wraps.
+        if keys[0]["frame"] != 0:
+            return True
+        first, last = loop_pose(keys[0]), loop_pose(keys[-1])
+        turn = SYMMETRY.get((name, bname), 360.0)
+        rot = (first.pop("rotation", 0.0) - last.pop("rotation", 0.0)) % turn
+        return first == last and rot == 0.0
+
     faults = []
     names = [b["name"] for b in bones]
     for m in moves:
-        for bname, keys in m["bones"].items():
-            if bname not in names:
-                faults.append(f"{m['name']}: unknown bone {bname}")
-            frames = [k["frame"] for k in keys]
-            if frames != sorted(set(frames)) or frames[0] < 0 or frames[-1] > m["duration"]:
-                faults.append(f"{m['name']} {bname}: key frames {frames} out of order or range")
-            if m.get("loop") and frames[0] == 0 and frames[-1] == m["duration"] and len(keys) > 1:
-                first = {k: v for k, v in keys[0].items() if k not in ("frame", "ease", "tween")}
-                last = {k: v for k, v in keys[-1].items() if k not in ("frame", "ease", "tween")}
-                turn = SYMMETRY.get((name, bname), 360.0)
-                rot = (first.pop("rotation", 0.0) - last.pop("rotation", 0.0)) % turn
-                if first != last or rot != 0.0:
-                    faults.append(f"{m['name']} {bname}: loop does not return to its first pose")
-        for ev in m.get("events", []):
-            if not 0 <= ev["frame"] <= m["duration"]:
-                faults.append(f"{m['name']}: event at frame {ev['frame']} outside the movement")
+        for kind, subject, frames in movement_faults(names, m, loop_returns):
+            if kind == "unknown bone":
+                faults.append(f"{m['name']}: unknown bone {subject}")
+            elif kind == "key frames":
+                faults.append(f"{m['name']} {subject}: key frames {frames} out of order or range")
+            elif kind == "loop":
+                faults.append(f"{m['name']} {subject}: loop does not return to its first pose")
+            else:
+                faults.append(f"{m['name']}: event at frame {subject['frame']} outside the movement")
     return [f"{folder}/{name}.ExportJson {f}" for f in faults]
 
 
 def main(argv):
-    if argv[1:] == ["--manifest"]:
-        for src, dst, w, h in pictures():
-            print(f"{src:<36} {dst:<32} {w} {h}")
-        return 0
-    if argv[1:]:
-        print(__doc__.strip().splitlines()[2], file=sys.stderr)
-        return 2
+    rc = manifest_or_usage(argv, __doc__, pictures, 36, 32)
+    if rc is not None:
+        return rc
     built = [(folder, *make()) for folder, make in FILES]
     faults = [f for folder, name, bones, moves in built for f in check(folder, name, bones, moves)]
     if faults:
         print("\n".join(faults), file=sys.stderr)
         return 1
-    for folder, name, bones, moves in built:
-        doc = {"frameRate": FPS, "armatures": [{"name": name, "bones": bones, "movements": moves}]}
-        path = os.path.join(RESOURCES, folder, name + ".ExportJson")
-        os.makedirs(os.path.dirname(path), exist_ok=True)
-        text = json.dumps(doc, indent=1) + "\n"
-        old = open(path).read() if os.path.exists(path) else None
-        if old != text:
-            with open(path, "w") as f:
-                f.write(text)
-        print(("unchanged  " if old == text else "written    ") + os.path.relpath(path, RESOURCES))
+    write_exports([(f"{folder}/{name}.ExportJson", armature(name, bones, moves))
+                   for folder, name, bones, moves in built], "written    ", "unchanged  ")
     return 0
 
 

@@ -25,48 +25,23 @@ What the game asks of them:
                     plays once and ends empty.
 """
 
-import json
-import math
 import os
 import sys
 
-ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", ".."))
-RESOURCES = os.path.join(ROOT, "Resources")
-POSE_KEYS = ("x", "y", "scaleX", "scaleY", "rotation", "opacity", "display")
-
-
-def r2(v):
-    return round(v, 2) if isinstance(v, float) else v
+sys.dont_write_bytecode = True  # no __pycache__ beside the scripts
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+import exportlib  # noqa: E402
+from exportlib import frame_event, hidden, key, polar, write_exports  # noqa: E402
 
 
 def bone(name, images=(), parent=None, z=0, display=None, **pose):
-    b = {"name": name}
-    if parent:
-        b["parent"] = parent
-    if z:
-        b["z"] = z
-    b.update({k: r2(v) for k, v in pose.items()})
-    b["displays"] = list(images)
-    if display is not None:
-        b["display"] = display
-    return b
-
-
-def key(frame, **values):
-    k = {"frame": int(frame)}
-    if "s" in values:
-        s = values.pop("s")
-        values["scaleX"] = s
-        values["scaleY"] = s
-    k.update({n: r2(v) for n, v in values.items()})
-    return k
-
-
-def hidden(frame):
-    return {"frame": int(frame), "display": -1, "tween": False}
+    """A bone as exportlib.bone makes it, but with "displays" listed even when empty: the interface
+    files have always carried it on every bone."""
+    return exportlib.bone(name, images, parent, z, display, always_displays=True, **pose)
 
 
 def movement(name, duration, bones, loop=False, events=None):
+    """A movement as exportlib.movement makes it, after holding every key that comes before a hidden one."""
     # A key just before a hidden one holds its values: tweening towards the hidden key would pull the
     # piece back to its rest pose (and full opacity) between the two frames.
     for keys in bones.values():
@@ -74,18 +49,7 @@ def movement(name, duration, bones, loop=False, events=None):
             if b.get("display") == -1 and a.get("display") != -1:
                 a["tween"] = False
                 a.pop("ease", None)
-    m = {"name": name, "duration": duration}
-    if loop:
-        m["loop"] = True
-    m["bones"] = bones
-    if events:
-        m["events"] = events
-    return m
-
-
-def polar(r, angle):
-    a = math.radians(angle)
-    return r * math.cos(a), r * math.sin(a)
+    return exportlib.movement(name, duration, bones, loop, events)
 
 
 def burst_out(start, end, angle, r0, r1, s0=0.6, s1=0.3, spin=90.0, total=None):
@@ -165,7 +129,7 @@ def goal_armature(k):
         "movements": [
             movement(f"{name}_Static", 90, static, loop=True),
             movement(f"{k}_Fly", 30, fly, loop=True),
-            movement(f"{k}_Collect", 36, collect, events=[{"frame": 36, "name": "end", "bone": "pic"}]),
+            movement(f"{k}_Collect", 36, collect, events=frame_event(36, "end", "pic")),
             movement(f"{k}_Remove", 30, remove),
         ],
     }
@@ -295,10 +259,6 @@ PICTURES += [("combo_badge", "UI/Combo/comboNum/badge.png", 170, 170),
 # --- checks -------------------------------------------------------------------------------------------
 
 
-def pose_of(k):
-    return tuple(k.get(n) for n in POSE_KEYS)
-
-
 def check(path, arm):
     """Refuses keys out of order or range, unknown bones, stray events, loops that jump and pictures
     that no manifest line renders."""
@@ -310,43 +270,34 @@ def check(path, arm):
             image = d if isinstance(d, str) else d.get("image")
             if image and f"{folder}/{image}" not in targets:
                 sys.exit(f"{path}: bone {b['name']}: no manifest line renders {image}")
+
+    def loop_returns(bn, keys):
+        a, z = exportlib.loop_pose(keys[0]), exportlib.loop_pose(keys[-1])
+        for k in (a, z):
+            if k.get("rotation") is not None:
+                k["rotation"] = k["rotation"] % 360
+        return a == z
+
     for m in arm["movements"]:
         where = f"{path}: {arm['name']} {m['name']}"
-        for bn, keys in m["bones"].items():
-            if bn not in names:
-                sys.exit(f"{where}: unknown bone {bn}")
-            frames = [k["frame"] for k in keys]
-            if frames != sorted(set(frames)) or frames[0] < 0 or frames[-1] > m["duration"]:
-                sys.exit(f"{where}: bone {bn}: key frames {frames} out of order or range")
-            if m.get("loop") and len(keys) > 1 and frames[-1] == m["duration"]:
-                a, z = dict(keys[0]), dict(keys[-1])
-                for k in (a, z):
-                    k.pop("frame"), k.pop("ease", None), k.pop("tween", None)
-                    if k.get("rotation") is not None:
-                        k["rotation"] = k["rotation"] % 360
-                if a != z:
-                    sys.exit(f"{where}: bone {bn}: the loop does not return to its first pose")
-        for e in m.get("events", []):
-            if not 0 <= e["frame"] <= m["duration"]:
-                sys.exit(f"{where}: event {e['name']} outside the movement")
+        for kind, subject, frames in exportlib.movement_faults(names, m, loop_returns):
+            if kind == "unknown bone":
+                sys.exit(f"{where}: unknown bone {subject}")
+            if kind == "key frames":
+                sys.exit(f"{where}: bone {subject}: key frames {frames} out of order or range")
+            if kind == "loop":
+                sys.exit(f"{where}: bone {subject}: the loop does not return to its first pose")
+            sys.exit(f"{where}: event {subject['name']} outside the movement")
 
 
 def main():
     if "--manifest" in sys.argv[1:]:
-        for src, target, w, h in PICTURES:
-            print(f"{'svg/ui/' + src + '.svg':<34} {target:<40} {w} {h}")
+        exportlib.print_manifest([("svg/ui/" + src + ".svg", target, w, h) for src, target, w, h in PICTURES],
+                                 34, 40)
         return
     for path, arm in FILES.items():
         check(path, arm)
-    for path, arm in FILES.items():
-        out = os.path.join(RESOURCES, path)
-        os.makedirs(os.path.dirname(out), exist_ok=True)
-        text = json.dumps({"frameRate": 60, "armatures": [arm]}, indent=1) + "\n"
-        old = open(out, encoding="utf-8").read() if os.path.exists(out) else None
-        if old != text:
-            with open(out, "w", encoding="utf-8") as f:
-                f.write(text)
-        print(("unchanged " if old == text else "wrote     ") + path)
+    write_exports(FILES.items(), "wrote     ", "unchanged ")
 
 
 if __name__ == "__main__":
