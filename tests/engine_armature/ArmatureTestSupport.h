@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/TempDir.h"
 #include "app/Director.h"
 #include "armature/Armature.h"
 #include "armature/ArmatureDataManager.h"
@@ -34,26 +35,10 @@ inline std::string fixtureRoot() {
     return std::string(SHOOTPOP_TEST_FIXTURES) + "/engine_armature";
 }
 
-/// A fresh folder under the system temp folder, deleted with its contents at the end of the scope.
-class TempDir {
+/// A fresh scratch folder of this area, removed at the end of the scope.
+class TempDir : public testsupport::TempDir {
 public:
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "shootpop-armature-XXXXXX").string();
-        if (mkdtemp(pattern.data())) path_ = pattern;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        if (!path_.empty()) fs::remove_all(path_, ec);
-    }
-    const fs::path& path() const { return path_; }
-    /// Writes `text` to `relative` under the folder, making folders on the way.
-    void write(const std::string& relative, const std::string& text) const {
-        fs::create_directories((path_ / relative).parent_path());
-        std::ofstream(path_ / relative, std::ios::binary) << text;
-    }
-
-private:
-    fs::path path_;
+    TempDir() : testsupport::TempDir("armature") {}
 };
 
 /// One textured quad as the renderer received it.

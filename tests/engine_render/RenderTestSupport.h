@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/TempDir.h"
 #include "base/Log.h"
 #include "base/Ref.h"
 
@@ -20,26 +21,10 @@ inline std::string fixture(const std::string& name) {
     return std::string(SHOOTPOP_TEST_FIXTURES) + "/engine_render/" + name;
 }
 
-/// A fresh folder under the system temp folder, deleted with its contents at the end of the scope.
-class TempDir {
+/// A fresh scratch folder of this area, removed at the end of the scope.
+class TempDir : public testsupport::TempDir {
 public:
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "shootpop-render-XXXXXX").string();
-        if (mkdtemp(pattern.data())) path_ = pattern;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        if (!path_.empty()) fs::remove_all(path_, ec);
-    }
-    const fs::path& path() const { return path_; }
-    /// Copies a fixture (or any absolute file) into the folder as `relative`, making folders on the way.
-    void add(const std::string& from, const std::string& relative) const {
-        fs::create_directories((path_ / relative).parent_path());
-        fs::copy_file(from, path_ / relative, fs::copy_options::overwrite_existing);
-    }
-
-private:
-    fs::path path_;
+    TempDir() : testsupport::TempDir("render") {}
 };
 
 /// Collects the warnings logged while it lives.
