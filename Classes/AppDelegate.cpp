@@ -1,5 +1,6 @@
 #include "AppDelegate.h"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -40,6 +41,69 @@ MapLayer* runningBoard() {
     eng::Scene* scene = eng::Director::getInstance()->getRunningScene();
     auto* play = scene ? dynamic_cast<GameScene*>(scene->getChildByTag(board::kTagPlayScene)) : nullptr;
     return play && play->getGameLayer() ? play->getGameLayer()->getMapLayer() : nullptr;
+}
+
+// Booster names of the script and the dump, by in-play button (bomb, fireball, rainbow) and by level
+// start slot (hairballs, extra shots, double score).
+constexpr const char* kButtonBoosters[GameLayer::kSkillButtons] = {"bomb", "fire", "rainbow"};
+constexpr const char* kButtonWidgets[GameLayer::kSkillButtons] = {"main_skill1_pic", "main_skill2_pic",
+                                                                  "main_skill3_pic"};
+
+// What the head-up display shows, as a player reads it.
+void writeHud(rapidjson::PrettyWriter<rapidjson::StringBuffer>& w, GameLayer* layer) {
+    w.Key("score");
+    w.Int(layer->getScore());
+    w.Key("shots");
+    w.Int(layer->getLaveBubbleNum());
+    w.Key("stars");
+    w.Int(layer->getStarsShown());
+    w.Key("progress");
+    w.Int(layer->getProgressPercent());
+    w.Key("goal");
+    w.StartObject();
+    w.Key("type");
+    w.Int(layer->getGoalType());
+    w.Key("key");
+    w.String(layer->getGoalKey().c_str());
+    w.Key("needed");
+    w.Int(layer->getGoalNumber());
+    w.Key("collected");
+    w.Int(layer->getGainGoalNum());
+    w.EndObject();
+    w.Key("combo");
+    w.Int(layer->getComboCount());
+    w.Key("double_score");
+    w.Bool(layer->getDoubleScore());
+    w.Key("boosters");
+    w.StartObject();
+    for (int k = 0; k < GameLayer::kSkillButtons; ++k) {
+        w.Key(kButtonBoosters[k]);
+        w.StartObject();
+        w.Key("count");
+        w.Int(layer->getSkillCount(k));
+        w.Key("armed");
+        w.Bool(layer->getSkillInUse(k));
+        w.EndObject();
+    }
+    // The level start dialog's boosters: owned counts of the kinds its slots show, armed when ticked.
+    const SKILLSLOTS& slots = UiConfig::getInstance()->selectedskill;
+    const struct {
+        const char* name;
+        int kind;
+        bool ticked;
+    } levelBoosters[] = {{"hairball", slots.first, layer->getMaoQiuTool()},
+                         {"extra_shots", slots.second, layer->getAddBubbleTool()},
+                         {"double_score", slots.three, layer->getDoubleScore()}};
+    for (const auto& b : levelBoosters) {
+        w.Key(b.name);
+        w.StartObject();
+        w.Key("count");
+        w.Int(std::max(0, GlobalData::sharedGlobalData()->GetXXSkillNum(b.kind)));
+        w.Key("armed");
+        w.Bool(b.ticked);
+        w.EndObject();
+    }
+    w.EndObject();
 }
 
 // The board in the dump: fixed bubbles, scroll, lowest row, flags and the world's bodies.
@@ -325,6 +389,12 @@ void AppDelegate::writeState(rapidjson::PrettyWriter<rapidjson::StringBuffer>& w
         w.StartObject();
         writeBoard(w, board);
         w.EndObject();
+        if (GameLayer* layer = board->getGameLayer()) {
+            w.Key("hud");
+            w.StartObject();
+            writeHud(w, layer);
+            w.EndObject();
+        }
     }
 }
 
@@ -341,22 +411,19 @@ bool AppDelegate::isIdle() {
 
 bool AppDelegate::useBooster(const std::string& name) {
     MapLayer* board = runningBoard();
-    if (!board) return false;
-    GameLayer* layer = board->getGameLayer();
-    Bubble* ready = board->getSlot1Bubble();
-    // The booster buttons' own conditions: a ready bubble in slot 1 of a built board, no reload or
-    // swap under way, a shot left and the goal not yet reached.
-    if (!ready || !board->getIsBoardReady() || board->getIsReadyLock() || board->getIsSwapping() ||
-        board->getIsReloadPending() || !layer || layer->getLaveBubbleNum() <= 0 ||
-        layer->getGainGoalNum() >= layer->getGoalNumber())
-        return false;
-    if (name == "bomb")
-        ready->changeToZhaDan();
-    else if (name == "fire")
-        ready->changeToHuoQiu();
-    else if (name == "rainbow")
-        ready->changeToCaiQiu();
-    else
-        return false;
-    return true;
+    GameLayer* layer = board ? board->getGameLayer() : nullptr;
+    if (!layer || !layer->getUiLayer()) return false;
+    for (int k = 0; k < GameLayer::kSkillButtons; ++k) {
+        if (name != kButtonBoosters[k]) continue;
+        eng::Widget* button = layer->getUiLayer()->getWidgetByName(kButtonWidgets[k]);
+        if (!button) return false;
+        // A press as a finger makes it: the button itself decides whether the board takes it now.
+        const eng::Size size = button->getContentSize();
+        const eng::Vec2 centre = button->convertToWorldSpace(eng::Vec2(size.width / 2.f, size.height / 2.f));
+        eng::TouchDispatcher* touches = eng::Director::getInstance()->getTouchDispatcher();
+        touches->touchBegan(0, centre);
+        touches->touchEnded(0, centre);
+        return layer->getSkillInUse(k);
+    }
+    return false;
 }

@@ -29,7 +29,8 @@ public:
     /// True when nothing in the game is waiting to happen (the script player's wait_idle): in play, when
     /// a release would fire (or the level's outcome is decided and everything has settled).
     static bool isIdle();
-    /// Turns the ready bubble of the running board into a booster shot, "bomb", "fire" or "rainbow", as
-    /// the booster buttons do; false when the board refuses it now (or the name is unknown).
+    /// Presses the in-play booster button "bomb", "fire" or "rainbow" with a touch at its centre; true
+    /// when its booster is then armed on the ready bubble, false when the button refused the press (busy
+    /// board, no booster left: that opens the purchase dialog) or the name is unknown.
     static bool useBooster(const std::string& name);
 };

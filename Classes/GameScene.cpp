@@ -76,6 +76,9 @@ bool GameScene::init() {
         addChild(right, 1);
     }
     addChild(background, 0);
+    effects_ = eng::Node::create();
+    effects_->setPosition(0.f, 0.f);
+    addChild(effects_);
 
     gameLayer_ = GameLayer::create(user->curLevel, this, world_.get());
     if (gameLayer_) addChild(gameLayer_);

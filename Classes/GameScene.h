@@ -32,11 +32,14 @@ public:
     void setAdsShown(bool shown) { adsShown_ = shown; }
     GameLayer* getGameLayer() const { return gameLayer_; }
     b2World* getWorld() const { return world_.get(); }
+    /// Empty node drawn above the background and below the play layer, for effects behind the board.
+    eng::Node* getEffectContainer() const { return effects_; }
 
 protected:
     GameScene();
 
     GameLayer* gameLayer_ = nullptr;
+    eng::Node* effects_ = nullptr;
     std::unique_ptr<b2World> world_;
     bool adsShown_ = false;
 };

@@ -59,6 +59,38 @@ void startLevelDirectly(long level) {
     stepFrame();
 }
 
+// The last match in drawing order below `node`: the visible, enabled, touch-enabled widget or the
+// visible, enabled menu item called `name` that is drawn on top of every other such match.
+eng::Node* findPressTarget(eng::Node* node, const std::string& name) {
+    eng::Node* found = nullptr;
+    if (node->getName() == name) {
+        if (auto* widget = dynamic_cast<eng::Widget*>(node)) {
+            if (widget->canTakeTouches()) found = widget;
+        } else if (auto* item = dynamic_cast<eng::MenuItem*>(node)) {
+            bool shown = true;
+            for (eng::Node* n = item; n && shown; n = n->getParent()) shown = n->isVisible();
+            if (shown && item->isEnabled()) found = item;
+        }
+    }
+    for (eng::Node* child : node->getChildren())
+        if (eng::Node* below = findPressTarget(child, name)) found = below;
+    return found;
+}
+
+// Taps the centre of the widget or menu item `name` on the topmost screen that has one; false when
+// there is none.
+bool pressByName(const std::string& name) {
+    eng::Scene* scene = eng::Director::getInstance()->getRunningScene();
+    eng::Node* target = scene ? findPressTarget(scene, name) : nullptr;
+    if (!target) return false;
+    const eng::Size size = target->getContentSize();
+    const eng::Vec2 centre = target->convertToWorldSpace(eng::Vec2(size.width / 2.f, size.height / 2.f));
+    touches().touchBegan(0, centre);
+    stepFrame();
+    touches().touchEnded(0, centre);
+    return true;
+}
+
 } // namespace
 
 bool writeScreenshot(const std::string& path) {
@@ -149,6 +181,13 @@ int playScript(const std::vector<ScriptCommand>& commands) {
             break;
         case CommandKind::Dump:
             if (!writeDump(c.path)) return 1;
+            break;
+        case CommandKind::Press:
+            if (!pressByName(c.path)) {
+                std::cerr << "shootpop: script line " << c.line << ": press " << c.path
+                          << ": no visible, enabled widget or menu item of that name on screen\n";
+                return 1;
+            }
             break;
         case CommandKind::Booster:
             // Refused like a booster button the board ignores: the script goes on.

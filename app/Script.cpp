@@ -30,7 +30,7 @@ bool toFloat(const std::string& s, float& out) {
 struct Syntax {
     const char* name;
     CommandKind kind;
-    enum Args { None, Count, OptionalCount, Point, Path, BoosterName } args;
+    enum Args { None, Count, OptionalCount, Point, Path, BoosterName, Name } args;
 };
 
 const Syntax kCommands[] = {
@@ -45,6 +45,7 @@ const Syntax kCommands[] = {
     {"screenshot", CommandKind::Screenshot, Syntax::Path},
     {"dump", CommandKind::Dump, Syntax::Path},
     {"booster", CommandKind::Booster, Syntax::BoosterName},
+    {"press", CommandKind::Press, Syntax::Name},
 };
 
 } // namespace
@@ -95,6 +96,10 @@ bool parseScript(const std::string& text, std::vector<ScriptCommand>& out, std::
         case Syntax::BoosterName:
             if (n != 1 || (w[1] != "bomb" && w[1] != "fire" && w[1] != "rainbow"))
                 return fail(w[0] + " wants one of bomb, fire, rainbow");
+            c.path = w[1];
+            break;
+        case Syntax::Name:
+            if (n != 1) return fail(w[0] + " wants one widget or menu item name");
             c.path = w[1];
             break;
         }

@@ -6,7 +6,7 @@
 
 namespace app {
 
-enum class CommandKind { Wait, WaitIdle, Down, Move, Up, Tap, Shoot, Back, Screenshot, Dump, Booster };
+enum class CommandKind { Wait, WaitIdle, Down, Move, Up, Tap, Shoot, Back, Screenshot, Dump, Booster, Press };
 
 struct ScriptCommand {
     CommandKind kind = CommandKind::Wait;
@@ -14,7 +14,7 @@ struct ScriptCommand {
     long count = 0; // wait N, wait_idle MAX (0: the default limit)
     float x = 0.f;  // touch commands, design coordinates (origin bottom left)
     float y = 0.f;
-    std::string path; // screenshot and dump; the booster's name ("bomb", "fire" or "rainbow")
+    std::string path; // screenshot and dump; the booster's name ("bomb", "fire" or "rainbow"); press's name
 };
 
 /// Parses a whole script. On the first bad line returns false with `error` = "LINE: what is wrong".

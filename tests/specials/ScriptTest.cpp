@@ -1,5 +1,5 @@
 // The script player on shipped level 1, run by the program itself: wait_idle waits exactly until a
-// release would fire, and `booster` turns the ready bubble as the booster buttons do.
+// release would fire, `booster` presses the booster buttons, `press` taps a widget by name.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -51,15 +51,21 @@ protected:
         return run;
     }
 
-    // The board of a dump the script wrote.
-    rapidjson::Document board(const std::string& name) {
+    // A dump the script wrote, whole (not an object when it is missing or broken).
+    rapidjson::Document dump(const std::string& name) {
         std::ifstream in(dir_ / name);
         std::stringstream text;
         text << in.rdbuf();
-        rapidjson::Document dump;
-        dump.Parse(text.str().c_str());
+        rapidjson::Document doc;
+        doc.Parse(text.str().c_str());
+        return doc;
+    }
+
+    // The board of a dump the script wrote.
+    rapidjson::Document board(const std::string& name) {
+        rapidjson::Document whole = dump(name);
         rapidjson::Document out;
-        if (dump.IsObject() && dump.HasMember("board")) out.CopyFrom(dump["board"], out.GetAllocator());
+        if (whole.IsObject() && whole.HasMember("board")) out.CopyFrom(whole["board"], out.GetAllocator());
         return out;
     }
 
@@ -105,6 +111,32 @@ TEST_F(ScriptTest, BoosterTurnsTheReadyBubbleAndTheBombPopsWithoutLanding) {
     EXPECT_LT(now.size(), was.size()) << "the bomb popped its landing cell's neighbours";
     for (const auto& cell : now)
         EXPECT_TRUE(was.count(cell)) << "the bomb never lands: " << cell.first << "," << cell.second;
+}
+
+TEST_F(ScriptTest, PressTapsAHudWidgetAndTheDumpShowsWhatTheHudShows) {
+    const ProgramRun run = play("wait_idle 900\ndump before.json\npress main_skill2_pic\ndump after.json\n"
+                                "press main_no_such_widget\ndump never.json\n");
+    EXPECT_EQ(run.status, 1) << run.log;
+    EXPECT_NE(run.log.find("script line 5: press main_no_such_widget"), std::string::npos) << run.log;
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "never.json")) << "the script stops at the bad press";
+    const rapidjson::Document before = dump("before.json");
+    const rapidjson::Document after = dump("after.json");
+    ASSERT_TRUE(before.IsObject() && after.IsObject()) << run.log;
+    const rapidjson::Value& hud = before["hud"];
+    EXPECT_EQ(hud["score"].GetInt(), 0);
+    EXPECT_EQ(hud["shots"].GetInt(), before["board"]["ball_number"].GetInt());
+    EXPECT_EQ(hud["stars"].GetInt(), 0);
+    EXPECT_EQ(hud["progress"].GetInt(), 0);
+    EXPECT_EQ(hud["goal"]["type"].GetInt(), 0);
+    EXPECT_STREQ(hud["goal"]["key"].GetString(), "star");
+    EXPECT_EQ(hud["goal"]["needed"].GetInt(), 3);
+    EXPECT_EQ(hud["goal"]["collected"].GetInt(), 0);
+    EXPECT_FALSE(hud["double_score"].GetBool());
+    EXPECT_EQ(hud["boosters"]["fire"]["count"].GetInt(), 2);
+    EXPECT_FALSE(hud["boosters"]["fire"]["armed"].GetBool());
+    EXPECT_EQ(after["hud"]["boosters"]["fire"]["count"].GetInt(), 1);
+    EXPECT_TRUE(after["hud"]["boosters"]["fire"]["armed"].GetBool());
+    EXPECT_STREQ(after["board"]["ready_booster"].GetString(), "fire");
 }
 
 TEST_F(ScriptTest, ABoosterOtherThanBombFireOrRainbowStopsTheScriptBeforeItStarts) {
