@@ -361,7 +361,9 @@ eng::Vec2 GameLayer::getStarPosition(int k) const {
     eng::Node* through = slot->getParent();
     for (int i = 1; i < 3 && through && through->getParent(); ++i) through = through->getParent();
     const eng::Vec2 p = through ? through->convertToWorldSpace(slot->getPosition()) : slot->getPosition();
-    return eng::Vec2(0.f - p.x, -height / 2.f - p.y);
+    // Positions in a slot are measured from its anchor, where the slot itself stands.
+    const eng::Vec2 origin = slot->getAnchorPointInPoints();
+    return eng::Vec2(origin.x + 0.f - p.x, origin.y - height / 2.f - p.y);
 }
 
 void GameLayer::createStarArm(eng::Armature* star, int k) {
@@ -371,13 +373,15 @@ void GameLayer::createStarArm(eng::Armature* star, int k) {
         --starFlights_;
         return;
     }
-    (void)k;
     const eng::Size visible = eng::Director::getInstance()->getVisibleSize();
-    const eng::Vec2 s = star->getPosition();
+    // The flight is reckoned from the slot's anchor, where the slot itself stands.
+    const eng::Vec2 origin =
+        starSlots_[size_t(k)] ? starSlots_[size_t(k)]->getAnchorPointInPoints() : eng::Vec2();
+    const eng::Vec2 s = star->getPosition() - origin;
     eng::BezierConfig path;
-    path.controlPoint_1 = eng::Vec2(s.x > 0.f ? s.x - kStarSide : s.x + kStarSide, s.y);
-    path.controlPoint_2 = eng::Vec2(s.x + (0.f - s.x) * 0.75f, s.y - kStarDrop);
-    path.endPosition = eng::Vec2(0.f, 0.f);
+    path.controlPoint_1 = origin + eng::Vec2(s.x > 0.f ? s.x - kStarSide : s.x + kStarSide, s.y);
+    path.controlPoint_2 = origin + eng::Vec2(s.x + (0.f - s.x) * 0.75f, s.y - kStarDrop);
+    path.endPosition = origin;
     const float d = s.x >= 0.f
                         ? distance(eng::Vec2(s.x, s.y - kStarDrop), eng::Vec2()) / (visible.height / 1.2f)
                         : distance(s, eng::Vec2()) / visible.height + 1.2f;
