@@ -7,6 +7,7 @@
 #include "BoardConstants.h"
 #include "GameLayer.h"
 #include "GlobalData.h"
+#include "LevelData.h"
 #include "MapLayer.h"
 #include "MobClickCpp.h"
 #include "OpJni.h"
@@ -21,11 +22,21 @@ constexpr uint8_t kMarginOpacity = 60;
 } // namespace
 
 eng::Scene* GameScene::scene() {
+    const int current = UserData::sharedUserData()->curLevel;
+    // A level the loader refuses would give a board with nothing to shoot and no way out: the play
+    // scene is not entered, and whoever asked stays where it is.
+    const std::string problem = LevelData::checkLevel(current);
+    if (!problem.empty()) {
+        eng::logError("level %d cannot be played: %s", current, problem.c_str());
+        return nullptr;
+    }
     char level[64] = {0};
-    std::snprintf(level, sizeof level, "%d", UserData::sharedUserData()->curLevel);
+    std::snprintf(level, sizeof level, "%d", current);
     umeng::MobClickCpp::startLevel(level);
+    GameScene* layer = GameScene::create();
+    if (!layer) return nullptr;
     eng::Scene* s = eng::Scene::create();
-    if (GameScene* layer = GameScene::create()) s->addChild(layer);
+    s->addChild(layer);
     return s;
 }
 
@@ -80,8 +91,10 @@ bool GameScene::init() {
     effects_->setPosition(0.f, 0.f);
     addChild(effects_);
 
+    // Without its play layer (the level file was refused after all) the scene would be a dead end.
     gameLayer_ = GameLayer::create(user->curLevel, this, world_.get());
-    if (gameLayer_) addChild(gameLayer_);
+    if (!gameLayer_) return false;
+    addChild(gameLayer_);
 
     scheduleUpdate();
     setTouchEnabled(true);

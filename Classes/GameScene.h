@@ -10,9 +10,12 @@ class b2World;
 
 class GameScene : public eng::Layer {
 public:
-    /// Reports the level start to the analytics library; a new scene holding a new play scene layer.
+    /// A new scene holding a new play scene layer for `UserData::curLevel`, with the level start reported
+    /// to the analytics library. Null, with the loader's message logged, when the level cannot be played
+    /// (LevelData::checkLevel) or the layer cannot be set up: the caller stays where it is.
     static eng::Scene* scene();
-    /// The play scene layer for `UserData::curLevel` (null when set-up fails).
+    /// The play scene layer for `UserData::curLevel` (null when set-up fails, also when the board
+    /// cannot load its level).
     static GameScene* create();
     ~GameScene() override;
     bool init() override;

@@ -48,10 +48,20 @@ public:
     /// Deletes the singleton (at shutdown, or between tests).
     static void destroyInstance();
 
-    /// Loads the file of `level`. A file that is missing, empty, not JSON or not an object, or that has
-    /// no ready kinds, changes nothing (the previous level stays) and answers false. Entries naming a
-    /// cell outside the grid, and a second bubble on a taken cell, are skipped with a warning.
+    /// Loads the file of `level` by the level-file rules (LevelFile, docs/levels.md). A file that is
+    /// missing or refused (not a JSON object, a top-level member of the wrong type, no usable ready
+    /// kind, no shots) changes nothing: the previous level stays, the reason is logged and kept for
+    /// getLoadError, and the answer is false. Entries with a bad member, on a cell outside the grid or
+    /// on a taken cell are skipped with a warning that names the file and the entry.
     bool InitLveleData(int level);
+    /// Why the last InitLveleData refused its file, as one line naming it; "" after a load that worked.
+    const std::string& getLoadError() const { return loadError_; }
+
+    /// Whether `level` can be played: "" when it can, else the loader's message naming the file
+    /// ("Level/Level_4.json: BallNumber: not an integer"). Reads the file by the same rules as
+    /// InitLveleData but leaves the loaded level alone and logs nothing. The play scene asks it before
+    /// it is entered, and the level map asks it before it starts a level.
+    static std::string checkLevel(int level);
 
     std::vector<LEVELDATA> bubbles; // "bubble", file order
     std::vector<DOWNDATA> tiles;    // "tile", file order
@@ -67,4 +77,6 @@ public:
 
 private:
     LevelData() = default;
+
+    std::string loadError_;
 };

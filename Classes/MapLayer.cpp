@@ -99,10 +99,11 @@ bool MapLayer::init(int level, GameScene* scene, b2World* world) {
     bubbleLayer_ = eng::Layer::create();
     addChild(bubbleLayer_, board::kZBubbleLayer);
 
-    // 3. Level file and shape files.
+    // 3. Level file and shape files. A refused file would leave the previous level's records, or none:
+    // no board for this level, and the shapes of the board still on stage stay as they are.
+    if (!LevelData::getInstance()->InitLveleData(level)) return false;
     eng::ShapeLoader& shapes = eng::ShapeLoader::getInstance();
     shapes.reset();
-    LevelData::getInstance()->InitLveleData(level);
     for (const char* file : kShapeFiles) shapes.addShapesWithFile(file);
 
     // 4. Listener, anchor bodies, top bar.

@@ -27,6 +27,7 @@ public:
     static MapLayer* create(int level, GameScene* scene, b2World* world);
     ~MapLayer() override;
     /// The building steps: bubble layer, level and shape files, physics scene, launcher, grids, scroller.
+    /// False when the level file is refused (LevelData::InitLveleData).
     using eng::Layer::init;
     virtual bool init(int level, GameScene* scene, b2World* world);
 

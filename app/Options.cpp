@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "Script.h"
+
 namespace app {
 
 namespace {
@@ -48,8 +50,10 @@ std::string usageText() {
            "  --seed N             seed the random draws (same seed, same game)\n"
            "  --verbose            show debug lines in the log\n"
            "  --headless           run without a window or sound device, frame by frame\n"
-           "  --level N            start straight in the play scene of level N\n"
-           "  --frames N           run N frames, then quit (headless default: 60)\n"
+           "  --level N            start straight in the play scene of level N (exit status 2\n"
+           "                       with the loader's message when it cannot be played)\n"
+           "  --frames N           run N frames, then quit (headless default: 60; at most\n"
+           "                       5184000, a day of frames)\n"
            "  --script FILE        play a script of touches and waits (headless)\n"
            "  --screenshot FILE    write the last frame as a PNG\n"
            "  --dump FILE          write the game state as JSON at the end\n"
@@ -88,8 +92,9 @@ bool parseOptions(int argc, const char* const* argv, Options& o, std::string& er
         } else if (arg == "--frames") {
             const char* v = needValue("--frames");
             if (!v) return false;
-            if (!parseLong(v, 0, LONG_MAX, o.frames)) {
-                error = std::string("--frames wants a whole number of frames, not '") + v + "'";
+            if (!parseLong(v, 0, kMaxFrameCount, o.frames)) {
+                error = "--frames wants a whole number of frames from 0 to " +
+                        std::to_string(kMaxFrameCount) + " (a day of frames at 60 a second), not '" + v + "'";
                 return false;
             }
         } else if (arg == "--level") {

@@ -16,6 +16,7 @@
 #include "Engine.h"
 #include "GameScene.h"
 #include "Host.h"
+#include "LevelData.h"
 #include "MobClickCpp.h"
 #include "UserData.h"
 #include "app/Application.h"
@@ -46,17 +47,26 @@ bool readFile(const std::string& path, std::string& out) {
 constexpr long kPreloadFrameLimit = 600;
 
 // Goes straight into the play scene of `level`, as the loading interstitial would: once the menu
-// scene has preloaded the tables and animations, the play scene replaces it.
-void startLevelDirectly(long level) {
+// scene has preloaded the tables and animations, the play scene replaces it. A level that cannot be
+// played is not entered: the loader's message goes to `error` and the answer is false.
+bool startLevelDirectly(long level, std::string& error) {
     long n = 0;
     while (n < kPreloadFrameLimit && !AppDelegate::isIdle() && !eng::isQuitRequested()) {
         stepFrame();
         ++n;
     }
+    error = LevelData::checkLevel(int(level));
+    if (!error.empty()) return false;
     UserData::sharedUserData()->curLevel = int(level);
-    eng::Director::getInstance()->replaceScene(GameScene::scene());
+    eng::Scene* play = GameScene::scene();
+    if (!play) {
+        error = "level " + std::to_string(level) + " cannot be played";
+        return false;
+    }
+    eng::Director::getInstance()->replaceScene(play);
     // The switch happens at the next frame boundary.
     stepFrame();
+    return true;
 }
 
 // The last match in drawing order below `node`: the visible, enabled, touch-enabled widget or the
@@ -293,8 +303,10 @@ int runProgram(int argc, const char* const* argv) {
         AppDelegate game;
         if (!game.applicationDidFinishLaunching()) {
             status = 1;
+        } else if (options.level > 0 && !startLevelDirectly(options.level, error)) {
+            std::cerr << "shootpop: --level " << options.level << ": " << error << "\n";
+            status = 2;
         } else if (options.headless) {
-            if (options.level > 0) startLevelDirectly(options.level);
             long frames = options.frames >= 0 ? options.frames : (script.empty() ? 60 : 0);
             for (long i = 0; i < frames && !eng::isQuitRequested(); ++i) stepFrame();
             if (!script.empty()) status = playScript(script);
@@ -302,7 +314,6 @@ int runProgram(int argc, const char* const* argv) {
                 status = 1;
             if (status == 0 && !options.dump.empty() && !writeDump(options.dump)) status = 1;
         } else {
-            if (options.level > 0) startLevelDirectly(options.level);
             eng::WindowLoopOptions loop;
             loop.maxFrames = options.frames;
             loop.screenshot = options.screenshot;

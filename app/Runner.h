@@ -9,7 +9,8 @@
 
 namespace app {
 
-/// Runs the whole program; returns its exit status (0 ok, 1 failure, 2 bad options or script).
+/// Runs the whole program; returns its exit status (0 ok, 1 failure, 2 bad options or script, or a
+/// --level that cannot be played).
 int runProgram(int argc, const char* const* argv);
 
 /// Plays script commands against the running director, one frame of 1/60 s per step.

@@ -4,16 +4,23 @@
 #include <cmath>
 #include <cstdlib>
 #include <sstream>
+#include <string>
 
 namespace app {
 
 namespace {
 
+// How the cap reads in an error: the number and what it stands for.
+std::string maxFrameText() {
+    return std::to_string(kMaxFrameCount) + " (a day of frames at 60 a second)";
+}
+
+// A count of frames from 0 to the cap.
 bool toLong(const std::string& s, long& out) {
     errno = 0;
     char* end = nullptr;
     long v = std::strtol(s.c_str(), &end, 10);
-    if (s.empty() || errno != 0 || *end != '\0' || v < 0) return false;
+    if (s.empty() || errno != 0 || *end != '\0' || v < 0 || v > kMaxFrameCount) return false;
     out = v;
     return true;
 }
@@ -79,11 +86,12 @@ bool parseScript(const std::string& text, std::vector<ScriptCommand>& out, std::
             if (n != 0) return fail(w[0] + " takes no arguments");
             break;
         case Syntax::Count:
-            if (n != 1 || !toLong(w[1], c.count)) return fail(w[0] + " wants one whole number of frames");
+            if (n != 1 || !toLong(w[1], c.count))
+                return fail(w[0] + " wants one whole number of frames from 0 to " + maxFrameText());
             break;
         case Syntax::OptionalCount:
             if (n > 1 || (n == 1 && (!toLong(w[1], c.count) || c.count == 0)))
-                return fail(w[0] + " wants at most one positive whole number of frames");
+                return fail(w[0] + " wants at most one whole number of frames from 1 to " + maxFrameText());
             break;
         case Syntax::Point:
             if (n != 2 || !toFloat(w[1], c.x) || !toFloat(w[2], c.y))

@@ -23,4 +23,8 @@ bool parseScript(const std::string& text, std::vector<ScriptCommand>& out, std::
 /// Frames `wait_idle` runs at most when the script gives no limit (one minute of play).
 constexpr long kDefaultIdleLimit = 3600;
 
+/// Most frames a count may ask for (`wait N`, `wait_idle MAX`, `--frames N`): a day of frames at 60 a
+/// second, 24 * 60 * 60 * 60. Anything longer is a typo, and would keep a test machine busy for ages.
+constexpr long kMaxFrameCount = 24L * 60 * 60 * 60;
+
 } // namespace app

@@ -22,8 +22,8 @@
 #include "DownData.h"
 #include "GlobalData.h"
 #include "HCSVFile.h"
+#include "LevelFile.h"
 #include "LevelMapData.h"
-#include "MoveLayer.h"
 #include "SoundControl.h"
 #include "UiConfig.h"
 #include "UpData.h"
@@ -336,172 +336,63 @@ struct LevelKeys {
     std::set<std::string> upKeys;           // covers ("F")
 };
 
-// Checks one level file; `text` is its content. Problems are lines `file: where: what`.
+// Checks one level file; `text` is its content. Problems are lines `file: where: what`. The file is
+// read by the game's own rules (LevelFile), so every entry the game skips and every file it refuses is
+// reported; then come the checks of what the game would load: known kinds, rising thresholds and a
+// goal the board can complete.
 void checkLevelFile(Checker& c, const std::string& file, const std::string& text, const LevelKeys& keys) {
-    rapidjson::Document doc;
-    doc.Parse(text.c_str());
-    if (doc.HasParseError() || !doc.IsObject()) {
-        c.problem(file + ": document: not a JSON object");
-        return;
-    }
-    const rapidjson::Value& root = doc;
+    const LevelFile level = LevelFile::read(text);
+    for (const LevelIssue& issue : level.issues) c.problem(issue.line(file));
     auto say = [&](const std::string& where, const std::string& what) {
         c.problem(file + ": " + where + ": " + what);
     };
-    // A member of `object` that must be there with the given type; null when it is not.
-    auto member = [&](const rapidjson::Value& object, const char* key, const std::string& where,
-                      bool (rapidjson::Value::*test)() const, const char* what) -> const rapidjson::Value* {
-        auto m = object.FindMember(key);
-        if (m == object.MemberEnd()) {
-            say(where + key, "missing");
-            return nullptr;
-        }
-        if (!(m->value.*test)()) {
-            say(where + key, std::string("not ") + what);
-            return nullptr;
-        }
-        return &m->value;
-    };
-    // Integers are signed 32-bit JSON numbers without fraction or exponent.
-    auto integer = [&](const rapidjson::Value& object, const char* key, const std::string& where, int* out) {
-        const rapidjson::Value* v = member(object, key, where, &rapidjson::Value::IsInt, "an integer");
-        if (v) *out = v->GetInt();
-        return v != nullptr;
-    };
-    auto textMember = [&](const rapidjson::Value& object, const char* key, const std::string& where,
-                          std::string* out) {
-        const rapidjson::Value* v = member(object, key, where, &rapidjson::Value::IsString, "a string");
-        if (v) *out = v->GetString();
-        return v != nullptr;
-    };
-    auto array = [&](const char* key) {
-        return member(root, key, "", &rapidjson::Value::IsArray, "an array");
+    auto entry = [](const char* list, int index) {
+        return std::string(list) + "[" + std::to_string(index) + "]";
     };
 
-    // Bubbles: known kinds on valid cells, one per cell, covers from the upper-zone table.
-    std::set<std::pair<int, int>> taken;
+    // Bubbles: known kinds and covers from the upper-zone table.
     std::map<std::string, int> onBoard; // key -> cells that hold it (main cells only)
     int gems = 0;
-    if (const rapidjson::Value* list = array("bubble")) {
-        for (rapidjson::SizeType i = 0; i < list->Size(); ++i) {
-            const std::string where = "bubble[" + std::to_string(i) + "]";
-            const rapidjson::Value& item = (*list)[i];
-            if (!item.IsObject()) {
-                say(where, "not an object");
-                continue;
-            }
-            std::string key, cover;
-            int row = 0, col = 0, type = 0, part = 0, colour = 0;
-            const bool hasKey = textMember(item, "key", where + ".", &key);
-            const bool hasRow = integer(item, "x", where + ".", &row);
-            const bool hasCell = integer(item, "y", where + ".", &col) && hasRow;
-            integer(item, "T", where + ".", &type);
-            const bool hasPart = integer(item, "I", where + ".", &part);
-            integer(item, "C", where + ".", &colour);
-            const bool hasCover = textMember(item, "F", where + ".", &cover);
-            if (hasKey && !keys.bubbleKinds.count(key))
-                say(where + ".key", "\"" + key + "\" is not a kind of " + BubbleData::kFileName);
-            if (hasCover && cover != "N" && !keys.upKeys.count(cover))
-                say(where + ".F", "\"" + cover + "\" is neither \"N\" nor a cover of " + UpData::kFileName);
-            if (hasCell) {
-                if (!IsValidPos(row, col))
-                    say(where,
-                        "cell (" + std::to_string(row) + ", " + std::to_string(col) + ") is off the grid");
-                else if (!taken.insert({row, col}).second)
-                    say(where, "cell (" + std::to_string(row) + ", " + std::to_string(col) +
-                                   ") already holds a bubble");
-            }
-            if (hasKey && hasPart && part == 0) {
-                ++onBoard[key];
-                auto kind = keys.bubbleKinds.find(key);
-                if (kind != keys.bubbleKinds.end() && kind->second == kBubbleKindGem) ++gems;
-            }
+    for (const LevelEntry<LEVELDATA>& b : level.bubbles) {
+        const LEVELDATA& cell = b.record;
+        const std::string where = entry("bubble", b.index);
+        if (!keys.bubbleKinds.count(cell.key))
+            say(where + ".key", "\"" + cell.key + "\" is not a kind of " + BubbleData::kFileName);
+        if (cell.cover != "N" && !keys.upKeys.count(cell.cover))
+            say(where + ".F", "\"" + cell.cover + "\" is neither \"N\" nor a cover of " + UpData::kFileName);
+        if (cell.part == 0) {
+            ++onBoard[cell.key];
+            auto kind = keys.bubbleKinds.find(cell.key);
+            if (kind != keys.bubbleKinds.end() && kind->second == kBubbleKindGem) ++gems;
         }
     }
 
-    // Lower-zone objects on valid cells, known to the lower-zone table.
-    int tiles = 0;
+    // Lower-zone objects known to the lower-zone table.
     std::set<std::string> tileKeys;
-    if (const rapidjson::Value* list = array("tile")) {
-        for (rapidjson::SizeType i = 0; i < list->Size(); ++i) {
-            const std::string where = "tile[" + std::to_string(i) + "]";
-            const rapidjson::Value& item = (*list)[i];
-            if (!item.IsObject()) {
-                say(where, "not an object");
-                continue;
-            }
-            std::string key;
-            int row = 0, col = 0, type = 0;
-            const bool hasKey = textMember(item, "key", where + ".", &key);
-            const bool hasRow = integer(item, "x", where + ".", &row);
-            const bool hasCell = integer(item, "y", where + ".", &col) && hasRow;
-            integer(item, "T", where + ".", &type);
-            if (hasKey && !keys.downKeys.count(key))
-                say(where + ".key", "\"" + key + "\" is not an object of " + DownData::kFileName);
-            if (hasCell && !IsValidPos(row, col))
-                say(where, "cell (" + std::to_string(row) + ", " + std::to_string(col) + ") is off the grid");
-            ++tiles;
-            if (hasKey) tileKeys.insert(key);
-        }
+    for (const LevelEntry<DOWNDATA>& t : level.tiles) {
+        if (!keys.downKeys.count(t.record.key))
+            say(entry("tile", t.index) + ".key",
+                "\"" + t.record.key + "\" is not an object of " + DownData::kFileName);
+        tileKeys.insert(t.record.key);
     }
-
-    // Upper-zone entries are kept by the game but never read: only their shape is checked.
-    if (const rapidjson::Value* list = array("sub")) {
-        for (rapidjson::SizeType i = 0; i < list->Size(); ++i) {
-            const std::string where = "sub[" + std::to_string(i) + "]";
-            const rapidjson::Value& item = (*list)[i];
-            if (!item.IsObject()) {
-                say(where, "not an object");
-                continue;
-            }
-            std::string key;
-            int number = 0;
-            textMember(item, "key", where + ".", &key);
-            for (const char* field : {"x", "y", "T"}) integer(item, field, where + ".", &number);
-        }
-    }
+    const int tiles = static_cast<int>(level.tiles.size());
 
     // Every ready bubble draws its kind from this list, so it must hold known kinds.
-    if (const rapidjson::Value* list = array("ObjChance")) {
-        if (list->Empty()) say("ObjChance", "empty; ready bubbles need at least one kind");
-        for (rapidjson::SizeType i = 0; i < list->Size(); ++i) {
-            const std::string where = "ObjChance[" + std::to_string(i) + "]";
-            const rapidjson::Value& item = (*list)[i];
-            if (!item.IsObject()) {
-                say(where, "not an object");
-                continue;
-            }
-            std::string key;
-            int chance = 0;
-            if (textMember(item, "Key", where + ".", &key) && !keys.bubbleKinds.count(key))
-                say(where + ".Key", "\"" + key + "\" is not a kind of " + BubbleData::kFileName);
-            integer(item, "P", where + ".", &chance);
-        }
+    for (const LevelEntry<ObjChance>& o : level.chances) {
+        if (!keys.bubbleKinds.count(o.record.Key))
+            say(entry("ObjChance", o.index) + ".Key",
+                "\"" + o.record.Key + "\" is not a kind of " + BubbleData::kFileName);
     }
 
-    if (const rapidjson::Value* star = member(root, "Star", "", &rapidjson::Value::IsObject, "an object")) {
-        int s1 = 0, s2 = 0, s3 = 0;
-        const bool has1 = integer(*star, "star1", "Star.", &s1);
-        const bool has2 = integer(*star, "star2", "Star.", &s2);
-        const bool all = integer(*star, "star3", "Star.", &s3) && has1 && has2;
-        if (all && !(s1 < s2 && s2 < s3))
-            say("Star", "thresholds " + std::to_string(s1) + ", " + std::to_string(s2) + ", " +
-                            std::to_string(s3) + " do not rise");
-    }
-
-    int shots = 0;
-    if (integer(root, "BallNumber", "", &shots) && shots <= 0)
-        say("BallNumber", std::to_string(shots) + " shots; at least 1 needed");
+    if (level.starsGiven && !(level.star1 < level.star2 && level.star2 < level.star3))
+        say("Star", "thresholds " + std::to_string(level.star1) + ", " + std::to_string(level.star2) + ", " +
+                        std::to_string(level.star3) + " do not rise");
 
     // The goal must be one the board can complete.
-    const rapidjson::Value* goal = member(root, "LevelType", "", &rapidjson::Value::IsObject, "an object");
-    if (!goal) return;
-    int type = 0, number = 0;
-    std::string key;
-    const bool hasType = integer(*goal, "Type", "LevelType.", &type);
-    const bool hasNumber = integer(*goal, "Number", "LevelType.", &number);
-    const bool all = textMember(*goal, "Key", "LevelType.", &key) && hasType && hasNumber;
-    if (!all) return;
+    if (!level.goalGiven) return;
+    const int type = level.levelType;
+    const int number = level.levelNumber;
+    const std::string& key = level.levelKey;
     const std::string n = std::to_string(number);
     if (number < 1) {
         say("LevelType.Number", n + "; a goal needs at least 1 piece");
@@ -597,7 +488,12 @@ int main(int argc, char** argv) {
         std::set<std::string> seen;
         for (const auto& [path, where] : c.referenced) {
             if (!seen.insert(path).second) continue;
-            if (!files.isFileExist(path)) c.problem(where + ": file \"" + path + "\" does not exist");
+            const eng::ResourceLookup found = files.lookUp(path);
+            if (found == eng::ResourceLookup::Unsafe)
+                c.problem(where + ": file \"" + path +
+                          "\" refused as unsafe (absolute, \"..\" or a link out of the resource folder)");
+            else if (found == eng::ResourceLookup::Missing)
+                c.problem(where + ": file \"" + path + "\" does not exist");
         }
     }
 

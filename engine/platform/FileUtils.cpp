@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <system_error>
+#include <utility>
 
 #ifndef SHOOTPOP_SOURCE_RESOURCES
 #define SHOOTPOP_SOURCE_RESOURCES ""
@@ -79,7 +80,10 @@ bool FileUtils::setResourceRoot(const std::string& dir) {
     // Absolute so a later change of working folder does not move the resources.
     std::string root = abs.lexically_normal().string();
     while (root.size() > 1 && root.back() == '/') root.pop_back();
+    const fs::path real = fs::canonical(root, ec);
+    if (ec) return false;
     root_ = root;
+    realRoot_ = real.string();
     return true;
 }
 
@@ -109,19 +113,45 @@ bool FileUtils::isSafeRelativePath(const std::string& relative) {
     return true;
 }
 
-std::string FileUtils::fullPathForFilename(const std::string& relative) const {
+namespace {
+
+// True when `path` lies below `root` (both real paths, without a trailing slash).
+bool isInside(const std::string& path, const std::string& root) {
+    if (root == "/") return true;
+    return path.size() > root.size() && path.compare(0, root.size(), root) == 0 && path[root.size()] == '/';
+}
+
+} // namespace
+
+ResourceLookup FileUtils::lookUp(const std::string& relative, std::string* full) const {
     if (!isSafeRelativePath(relative)) {
         std::string shown = printable(relative);
         logWarningOnce("unsafe resource name:" + relative, "rejected unsafe resource name \"%s\"",
                        shown.c_str());
-        return {};
+        return ResourceLookup::Unsafe;
     }
     // Without a root, root + "/" + name would be a path at the top of the file system.
-    if (root_.empty()) return {};
-    std::string full = root_ == "/" ? "/" + relative : root_ + "/" + relative;
+    if (root_.empty()) return ResourceLookup::Missing;
+    std::string path = root_ == "/" ? "/" + relative : root_ + "/" + relative;
     std::error_code ec;
-    if (!fs::is_regular_file(full, ec)) return {};
-    return full;
+    if (!fs::is_regular_file(path, ec)) return ResourceLookup::Missing;
+    // A link inside the folder may point anywhere; what counts is where the file really is.
+    const fs::path real = fs::canonical(path, ec);
+    if (ec) return ResourceLookup::Missing;
+    if (!isInside(real.string(), realRoot_)) {
+        std::string shown = printable(relative);
+        logWarningOnce("resource outside root:" + relative,
+                       "rejected resource name \"%s\": a link leads outside the resource folder",
+                       shown.c_str());
+        return ResourceLookup::Unsafe;
+    }
+    if (full) *full = std::move(path);
+    return ResourceLookup::Found;
+}
+
+std::string FileUtils::fullPathForFilename(const std::string& relative) const {
+    std::string full;
+    return lookUp(relative, &full) == ResourceLookup::Found ? full : std::string();
 }
 
 bool FileUtils::isFileExist(const std::string& relative) const {

@@ -6,6 +6,13 @@
 
 namespace eng {
 
+/// What looking up a relative resource name found.
+enum class ResourceLookup {
+    Found,   // a regular file inside the resource folder
+    Missing, // no regular file of that name (or no root set)
+    Unsafe,  // refused: the name is unsafe, or a symbolic link on its way leads outside the folder
+};
+
 class FileUtils {
 public:
     /// The process-wide file utilities (no root until one is set).
@@ -22,8 +29,12 @@ public:
 
     /// True when a relative name is acceptable: not empty, not absolute, no ".." part, no backslash, no NUL.
     static bool isSafeRelativePath(const std::string& relative);
-    /// Full path of a relative resource name; empty when the name is unsafe (one warning naming it), no root
-    /// is set, or no regular file of that name exists.
+    /// Looks up a relative resource name; `full` gets its full path when found. A name whose real path
+    /// (every symbolic link resolved) lies outside the resource folder's real path is refused like a ".."
+    /// name: links that stay inside the folder are fine. One warning names each refused name.
+    ResourceLookup lookUp(const std::string& relative, std::string* full = nullptr) const;
+    /// Full path of a relative resource name; empty when the name is refused (see lookUp), no root is
+    /// set, or no regular file of that name exists.
     std::string fullPathForFilename(const std::string& relative) const;
     /// True when the resource exists (and the name is safe).
     bool isFileExist(const std::string& relative) const;
@@ -34,6 +45,7 @@ public:
 
 private:
     std::string root_;
+    std::string realRoot_; // root_ with every symbolic link resolved, to judge where links lead
 };
 
 } // namespace eng

@@ -32,6 +32,10 @@ INSTANTIATE_TEST_SUITE_P(
                       OptionCase{{"--window", "540x960"}, true, ""}, OptionCase{{"--seed", "-12"}, true, ""},
                       OptionCase{{"--frames", "ten"}, false, "--frames"},
                       OptionCase{{"--frames", "-1"}, false, "--frames"},
+                      // At most a day of frames: 24 * 60 * 60 * 60.
+                      OptionCase{{"--frames", "5184000"}, true, ""},
+                      OptionCase{{"--frames", "5184001"}, false, "5184000 (a day of frames at 60 a second)"},
+                      OptionCase{{"--frames", "9223372036854775807"}, false, "a day of frames"},
                       OptionCase{{"--frames"}, false, "needs a value"},
                       OptionCase{{"--window", "540"}, false, "WIDTHxHEIGHT"},
                       OptionCase{{"--window", "10x10"}, false, "WIDTHxHEIGHT"},
@@ -100,6 +104,11 @@ TEST(ScriptReader, NamesTheLineOfTheFirstBadCommand) {
         {"down 1 nan\n", "1: down wants two numbers"},
         {"back now\n", "1: back takes no arguments"},
         {"wait_idle 0\n", "1: wait_idle wants"},
+        // Counts stop at a day of frames (24 * 60 * 60 * 60), not at 2^63 - 1.
+        {"wait 5184000\nwait 5184001\n",
+         "2: wait wants one whole number of frames from 0 to 5184000 (a day of frames at 60 a second)"},
+        {"wait 9223372036854775807\n", "1: wait wants one whole number of frames from 0 to 5184000"},
+        {"wait_idle 5184001\n", "1: wait_idle wants at most one whole number of frames from 1 to 5184000"},
         {"screenshot\n", "1: screenshot wants one file name"},
     };
     for (const auto& c : cases) {

@@ -119,9 +119,51 @@ TEST_F(Program, TheSameSeedAndScriptGiveTheSameGame) {
     EXPECT_EQ(dumps[0], dumps[1]);
 }
 
+// A level that cannot be played is not entered: the run stops with the loader's message and status 2,
+// in the window as well as headless, instead of playing on with an empty board.
+TEST_F(Program, ALevelThatCannotBeLoadedStopsTheRunWithTheLoadersMessage) {
+    // A copy of the shipped resources whose level 2 counts its shots in words.
+    const fs::path res = dir / "res";
+    fs::copy(SHOOTPOP_SOURCE_RESOURCES, res, fs::copy_options::recursive);
+    const fs::path level2 = res / "Level/Level_2.json";
+    std::string text;
+    {
+        std::ifstream in(level2);
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    const size_t shots = text.find("\"BallNumber\"");
+    ASSERT_NE(shots, std::string::npos);
+    const size_t value = text.find_first_of("0123456789", shots);
+    text.replace(value, text.find_first_not_of("0123456789", value) - value, "\"thirty\"");
+    std::ofstream(level2, std::ios::trunc) << text;
+
+    const fs::path dump = dir / "state.json";
+    const struct {
+        std::string args;
+        const char* message;
+    } cases[] = {
+        {"--headless --level 2 --resources " + res.string(),
+         "shootpop: --level 2: Level/Level_2.json: BallNumber: not an integer"},
+        {"--headless --level 999 --dump " + dump.string(),
+         "shootpop: --level 999: Level/Level_999.json: cannot be read"},
+        {"--window 360x640 --frames 5 --level 2 --resources " + res.string(),
+         "shootpop: --level 2: Level/Level_2.json: BallNumber: not an integer"},
+    };
+    for (const auto& c : cases) {
+        ProgramRun r = runProgram(c.args + " " + data());
+        EXPECT_EQ(r.status, 2) << c.args << "\n" << r.output;
+        EXPECT_NE(r.output.find(c.message), std::string::npos) << c.args << "\n" << r.output;
+    }
+    // Nothing ran on to be dumped.
+    EXPECT_FALSE(fs::exists(dump));
+    // The level itself is fine once its file is: the same run plays it.
+    ProgramRun ok = runProgram("--headless --level 2 --frames 5 " + data());
+    EXPECT_EQ(ok.status, 0) << ok.output;
+}
+
 TEST_F(Program, ASecondInstanceOnTheSameDataFolderIsRefused) {
     // The first instance runs long enough for the second to find the folder taken.
-    const std::string first = std::string(SHOOTPOP_PROGRAM) + " --headless --frames 1000000000 " + data() +
+    const std::string first = std::string(SHOOTPOP_PROGRAM) + " --headless --frames 5184000 " + data() +
                               " >/dev/null 2>&1 & echo $!";
     FILE* p = popen(first.c_str(), "r");
     ASSERT_NE(p, nullptr);

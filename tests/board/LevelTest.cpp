@@ -128,16 +128,37 @@ TEST_F(BoardTest, EntriesOutsideTheGridAndOnTakenCellsAreSkipped) {
     EXPECT_TRUE(map->getIsBoardReady());
 }
 
-TEST_F(BoardTest, LevelWithoutReadyKindsMakesNoReadyBubbles) {
-    // Nothing was loaded before: the refused level leaves an empty board with nothing to draw from.
-    MapLayer* map = startLevel(3);
-    ASSERT_NE(map, nullptr);
-    EXPECT_TRUE(map->getPlacedBubbles().empty());
+TEST_F(BoardTest, ALevelThatCannotBeLoadedIsNeitherEnteredNorBuilt) {
+    // The board's fixture level 3 has no ready kinds; level 99 has no file at all.
+    EXPECT_EQ(LevelData::checkLevel(3),
+              "Level/Level_3.json: ObjChance: missing; ready bubbles need at least one kind");
+    EXPECT_EQ(LevelData::checkLevel(99), "Level/Level_99.json: cannot be read");
+    EXPECT_EQ(LevelData::checkLevel(1), "");
+
+    MapLayer* playing = startLevel(1);
+    ASSERT_NE(playing, nullptr);
     stepUntilReady();
-    step(40);
-    EXPECT_EQ(map->getReadyBubble(), nullptr);
-    EXPECT_EQ(map->getNextBubble(), nullptr);
-    EXPECT_EQ(Bubble::createReadyBubble(map), nullptr);
+    ASSERT_NE(playing->getReadyBubble(), nullptr);
+    // Asking for a level that cannot be played gives no play scene: level 1 stays on stage, untouched.
+    for (int level : {3, 99}) {
+        UserData::sharedUserData()->curLevel = level;
+        EXPECT_EQ(GameScene::scene(), nullptr) << level;
+        // Nor does a board get built for it, even when asked for directly.
+        GameScene* scene = dynamic_cast<GameScene*>(
+            eng::Director::getInstance()->getRunningScene()->getChildByTag(board::kTagPlayScene));
+        ASSERT_NE(scene, nullptr);
+        EXPECT_EQ(MapLayer::create(level, scene, scene->getWorld()), nullptr) << level;
+        EXPECT_NE(LevelData::getInstance()->getLoadError().find("Level_" + std::to_string(level)),
+                  std::string::npos);
+        step(2);
+        EXPECT_EQ(board(), playing) << level;
+        EXPECT_EQ(LevelData::getInstance()->bubbles.size(), 7u);
+    }
+    // The board on stage still plays: its shapes were left alone, so its next ready bubble has a body.
+    shoot({360.f, 1000.f});
+    stepUntilQuiet(600);
+    ASSERT_NE(playing->getReadyBubble(), nullptr);
+    EXPECT_NE(playing->getReadyBubble()->GetBody(), nullptr);
 }
 
 } // namespace

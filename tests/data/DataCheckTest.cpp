@@ -2,6 +2,9 @@
 #include "DataCheckRun.h"
 #include "DataTestSupport.h"
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -47,6 +50,35 @@ TEST(DataCheck, BrokenFilesGiveOneLinePerProblem) {
         EXPECT_TRUE(run.has(line)) << line << "\n--- got:\n" << joined(run.lines);
     // Files that do exist are not reported.
     EXPECT_FALSE(joined(run.lines).find("sound/bgm.ogg") != std::string::npos) << joined(run.lines);
+}
+
+// A name the game would refuse to open is not "missing": the checker says it was refused, and why.
+TEST(DataCheck, FilesTheGameRefusesAreReportedAsUnsafeNotAsMissing) {
+    namespace fs = std::filesystem;
+    datatest::TempDir dir;
+    const fs::path res = fs::path(dir.path()) / "res";
+    fs::copy(SHOOTPOP_SOURCE_RESOURCES, res, fs::copy_options::recursive);
+    // The music is a link to the shipped file, outside this folder; the button sound climbs out by "..".
+    fs::remove(res / "sound/bgm.ogg");
+    fs::create_symlink(fs::path(SHOOTPOP_SOURCE_RESOURCES) / "sound/bgm.ogg", res / "sound/bgm.ogg");
+    std::string sound;
+    {
+        std::ifstream in(res / "sound/sound.json");
+        sound.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    const std::string button = "\"sound/btn.wav\"";
+    ASSERT_NE(sound.find(button), std::string::npos);
+    sound.replace(sound.find(button), button.size(), "\"sound/../../res/sound/btn.wav\"");
+    std::ofstream(res / "sound/sound.json", std::ios::trunc) << sound;
+
+    const CheckRun run = runDatacheck("--resources " + res.string() + " --files");
+    EXPECT_EQ(run.status, 1);
+    const std::string why = "refused as unsafe (absolute, \"..\" or a link out of the resource folder)";
+    EXPECT_TRUE(run.has("sound/sound.json: soundUrl[0].path: file \"sound/bgm.ogg\" " + why))
+        << joined(run.lines);
+    EXPECT_TRUE(run.has("sound/sound.json: soundUrl[1].path: file \"sound/../../res/sound/btn.wav\" " + why))
+        << joined(run.lines);
+    EXPECT_EQ(joined(run.lines).find("does not exist"), std::string::npos) << joined(run.lines);
 }
 
 TEST(DataCheck, FileChecksOnlyWithTheFilesFlag) {

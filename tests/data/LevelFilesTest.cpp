@@ -2,6 +2,7 @@
 // shipped levels pass and use every kind of the game.
 #include "DataCheckRun.h"
 #include "DataTestSupport.h"
+#include "LevelData.h"
 #include "MoveLayer.h"
 
 #include <rapidjson/document.h>
@@ -34,8 +35,9 @@ const std::vector<BadLevel>& badLevels() {
         {"not_json.json", {"document: not a JSON object"}},
         {"top_array.json", {"document: not a JSON object"}},
         {"missing_members.json",
-         {"bubble: missing", "tile: missing", "sub: missing", "ObjChance: missing", "Star: missing",
-          "BallNumber: missing", "LevelType: missing"}},
+         {"bubble: missing", "tile: missing", "sub: missing",
+          "ObjChance: missing; ready bubbles need at least one kind", "Star: missing",
+          "BallNumber: missing; a level needs at least 1 shot", "LevelType: missing"}},
         {"wrong_types.json",
          {"bubble: not an array", "ObjChance: empty; ready bubbles need at least one kind",
           "Star.star2: not an integer", "Star.star3: not an integer", "LevelType.Number: not an integer",
@@ -111,6 +113,140 @@ TEST(LevelFiles, EachBrokenLevelIsReportedLineByLine) {
     const std::string countLine = "UI/ui_cfg.json: levelCount: 30, but " + std::to_string(cases.size()) +
                                   " level files from Level/Level_1.json on";
     EXPECT_NE(std::find(run.lines.begin(), run.lines.end(), countLine), run.lines.end()) << joined(run.lines);
+}
+
+// A small level that loads cleanly, with one top-level member replaced by `json` (none when empty).
+std::string levelWith(const std::string& member, const std::string& json, int shots = 10) {
+    std::map<std::string, std::string> members = {
+        {"bubble", R"([{"key": "red", "x": 0, "y": 0, "T": 0, "I": 0, "C": 0, "F": "N"},
+                       {"key": "cat", "x": 0, "y": 1, "T": 0, "I": 0, "C": 0, "F": "N"},
+                       {"key": "red", "x": 0, "y": 2, "T": 0, "I": 0, "C": 0, "F": "N"}])"},
+        {"tile", R"([{"key": "star", "x": 0, "y": 1, "T": 0}])"},
+        {"sub", R"([{"key": "cloud", "x": 0, "y": 1, "T": 0}])"},
+        {"ObjChance", R"([{"Key": "red", "P": 50}, {"Key": "blue", "P": 50}])"},
+        {"Star", R"({"star1": 100, "star2": 200, "star3": 300})"},
+        {"LevelType", R"({"Type": 0, "Number": 1, "Key": "star"})"},
+        {"BallNumber", std::to_string(shots)},
+    };
+    members[member] = json;
+    std::string text = "{";
+    for (const auto& [name, value] : members) {
+        if (value.empty()) continue;
+        if (text.size() > 1) text += ",\n";
+        text += "\"" + name + "\": " + value;
+    }
+    return text + "}";
+}
+
+// One member of the wrong type (or value) and what both readers make of it: the line they report and
+// whether the file is refused or only the entry skipped (then the lists that remain).
+struct BadType {
+    const char* member;
+    const char* json;
+    const char* line;
+    bool refused;
+    size_t bubbles = 3, tiles = 1, chances = 2;
+};
+
+const std::vector<BadType>& badTypes() {
+    static const std::vector<BadType> cases = {
+        // Entries: skipped, the rest of the level loads.
+        {"bubble", R"([{"key": "red", "x": 0, "y": 0, "T": 0, "I": 0, "C": 0, "F": "N"},
+                       {"key": "blue", "x": "zero", "y": 1, "T": 0, "I": 0, "C": 0, "F": "N"}])",
+         "bubble[1].x: not an integer", false, 1},
+        {"bubble", R"([{"key": "red", "x": 0, "y": 0, "T": 0, "I": 0, "C": 0, "F": "N"},
+                       {"key": "blue", "x": "1", "y": 1, "T": 0, "I": 0, "C": 0, "F": "N"}])",
+         "bubble[1].x: not an integer", false, 1},
+        {"bubble", R"([{"key": 7, "x": 1, "y": 1, "T": 0, "I": 0, "C": 0, "F": "N"},
+                       {"key": "red", "x": 0, "y": 0, "T": 0, "I": 0, "C": 0, "F": "N"}])",
+         "bubble[0].key: not a string", false, 1},
+        {"bubble", R"([{"key": "red", "x": 0, "y": 1, "T": 0, "I": 0, "C": 0, "F": "N"}, "red", 3, [0, 0]])",
+         "bubble[1]: not an object", false, 1},
+        {"bubble", R"([{"key": "red", "x": 0, "y": 1, "T": 0, "I": 0, "C": 2.5, "F": "N"}])",
+         "bubble[0].C: not an integer", false, 0},
+        {"bubble", R"([{"key": "red", "x": 0, "y": 1, "T": 0, "I": 0, "C": 0, "F": null}])",
+         "bubble[0].F: not a string", false, 0},
+        {"bubble", R"([{"key": "red", "x": 0, "y": 1, "T": 0, "I": 0, "C": 0}])", "bubble[0].F: missing",
+         false, 0},
+        {"tile", R"([{"key": "star", "x": 0, "y": 1.0, "T": 0}])", "tile[0].y: not an integer", false, 3, 0},
+        {"tile", R"([{"key": ["star"], "x": 0, "y": 1, "T": 0}])", "tile[0].key: not a string", false, 3, 0},
+        {"ObjChance", R"([{"Key": "red", "P": 50}, {"Key": 2, "P": 50}])", "ObjChance[1].Key: not a string",
+         false, 3, 1, 1},
+        {"ObjChance", R"([{"Key": "red", "P": "half"}, {"Key": "blue", "P": 50}])",
+         "ObjChance[0].P: not an integer", false, 3, 1, 1},
+        // The file: refused, the previous level stays.
+        {"BallNumber", R"("thirty")", "BallNumber: not an integer", true},
+        {"BallNumber", "-4", "BallNumber: -4 shots; at least 1 needed", true},
+        {"BallNumber", "12.0", "BallNumber: not an integer", true},
+        {"BallNumber", "4294967296", "BallNumber: not an integer", true},
+        {"Star", "[100, 200, 300]", "Star: not an object", true},
+        {"Star", R"({"star1": 100, "star2": "200", "star3": 300})", "Star.star2: not an integer", true},
+        {"LevelType", R"({"Type": "0", "Number": 1, "Key": "star"})", "LevelType.Type: not an integer", true},
+        {"LevelType", R"({"Type": 0, "Number": 1, "Key": false})", "LevelType.Key: not a string", true},
+        {"LevelType", "0", "LevelType: not an object", true},
+        {"bubble", R"({"key": "red", "x": 0, "y": 0})", "bubble: not an array", true},
+        {"tile", R"("star")", "tile: not an array", true},
+        {"sub", "{}", "sub: not an array", true},
+        {"ObjChance", R"({"Key": "red", "P": 50})", "ObjChance: not an array", true},
+        {"ObjChance", R"([{"Key": 1, "P": 50}, "blue"])",
+         "ObjChance: no entry can be used; ready bubbles need at least one kind", true},
+    };
+    return cases;
+}
+
+// The game's loader and the data checker read a level by one set of rules: what one skips or refuses,
+// the other reports in the same words.
+TEST(LevelFiles, AMemberOfTheWrongTypeIsSkippedOrRefusedAlikeByTheGameAndTheChecker) {
+    LevelFolder folder;
+    const std::vector<BadType>& cases = badTypes();
+    // Level 1 is the good level loaded before each bad one; the bad ones follow.
+    folder.level(1, levelWith("", "", 7));
+    for (size_t i = 0; i < cases.size(); ++i)
+        folder.level(static_cast<int>(i + 2), levelWith(cases[i].member, cases[i].json));
+    ASSERT_TRUE(eng::FileUtils::getInstance().setResourceRoot(folder.path()));
+    std::vector<std::string> warnings;
+    eng::setLogSink([&](eng::LogLevel level, const std::string& line) {
+        if (level == eng::LogLevel::Warning) warnings.push_back(line);
+    });
+
+    LevelData* data = LevelData::getInstance();
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const BadType& c = cases[i];
+        const int level = static_cast<int>(i + 2);
+        const std::string file = "Level/Level_" + std::to_string(level) + ".json";
+        const std::string line = file + ": " + c.line;
+        ASSERT_TRUE(data->InitLveleData(1));
+        warnings.clear();
+        EXPECT_EQ(data->InitLveleData(level), !c.refused) << line;
+        if (c.refused) {
+            EXPECT_EQ(data->getLoadError(), line);
+            EXPECT_EQ(LevelData::checkLevel(level), line);
+            EXPECT_EQ(data->ballNumber, 7) << line; // still level 1
+            EXPECT_EQ(data->bubbles.size(), 3u) << line;
+        } else {
+            EXPECT_EQ(data->getLoadError(), "");
+            EXPECT_EQ(LevelData::checkLevel(level), "") << line;
+            EXPECT_EQ(data->ballNumber, 10) << line;
+            EXPECT_NE(std::find(warnings.begin(), warnings.end(), line + "; entry skipped"), warnings.end())
+                << line << "\n--- got:\n"
+                << joined(warnings);
+            EXPECT_EQ(data->bubbles.size(), c.bubbles) << line;
+            EXPECT_EQ(data->tiles.size(), c.tiles) << line;
+            EXPECT_EQ(data->chances.size(), c.chances) << line;
+            // No bad entry turns into a bubble in cell (0, 0) or row 0 by reading as zero.
+            for (const LEVELDATA& b : data->bubbles) EXPECT_FALSE(b.key == "blue" && b.col == 1) << line;
+        }
+    }
+    eng::setLogSink(nullptr);
+    LevelData::destroyInstance();
+
+    const CheckRun run = runDatacheck("--resources " + folder.path());
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const std::string line = "Level/Level_" + std::to_string(i + 2) + ".json: " + cases[i].line;
+        EXPECT_TRUE(run.has(line)) << line << "\n--- got:\n" << joined(run.lines);
+    }
+    for (const std::string& line : run.lines)
+        EXPECT_EQ(line.rfind("Level/Level_1.json", 0), std::string::npos) << line;
 }
 
 TEST(LevelFiles, ShippedLevelsPassTheChecker) {

@@ -109,6 +109,55 @@ TEST_F(FileUtilsTest, UnsafeNameIsRefusedWithOneWarningNamingIt) {
     EXPECT_NE(warnings[0].find(escape), std::string::npos) << warnings[0];
 }
 
+// Links are judged by where they lead: out of the resource folder is refused like "..", within it is fine,
+// and a resource folder that is itself reached through a link still reads its own files.
+TEST_F(FileUtilsTest, ALinkIsFollowedOnlyWhileItStaysInsideTheResourceFolder) {
+    std::vector<std::string> warnings;
+    eng::setLogSink([&](eng::LogLevel level, const std::string& text) {
+        if (level == eng::LogLevel::Warning) warnings.push_back(text);
+    });
+    TempDir tmp;
+    const fs::path root = tmp.path / "res";
+    touch(root / "UI/inside.png");
+    touch(tmp.path / "secret/key.txt");
+    fs::create_directories(root / "Level");
+    fs::create_symlink(tmp.path / "secret/key.txt", root / "UI/outside.png");
+    fs::create_directory_symlink(tmp.path / "secret", root / "Level/away");
+    fs::create_symlink("inside.png", root / "UI/alias.png");
+    fs::create_directory_symlink(root / "UI", root / "Level/ui");
+    fs::create_directory_symlink(root, tmp.path / "link-to-res");
+
+    struct Case {
+        const char* name;
+        eng::ResourceLookup found;
+    };
+    const Case cases[] = {
+        {"UI/outside.png", eng::ResourceLookup::Unsafe},     // a file link out of the folder
+        {"Level/away/key.txt", eng::ResourceLookup::Unsafe}, // a folder link out of the folder
+        {"UI/alias.png", eng::ResourceLookup::Found},        // a file link to a file inside
+        {"Level/ui/inside.png", eng::ResourceLookup::Found}, // a folder link to a folder inside
+        {"UI/none.png", eng::ResourceLookup::Missing},
+        {"../secret/key.txt", eng::ResourceLookup::Unsafe},
+    };
+    for (const char* rootName : {"res", "link-to-res"}) {
+        ASSERT_TRUE(files().setResourceRoot((tmp.path / rootName).string()));
+        for (const Case& c : cases) {
+            std::string full;
+            EXPECT_EQ(files().lookUp(c.name, &full), c.found) << rootName << ": " << c.name;
+            bool ok = true;
+            const std::string text = files().getStringFromFile(c.name, &ok);
+            EXPECT_EQ(ok, c.found == eng::ResourceLookup::Found) << rootName << ": " << c.name;
+            EXPECT_EQ(text, ok ? "x" : "") << rootName << ": " << c.name;
+            EXPECT_EQ(files().isFileExist(c.name), ok) << rootName << ": " << c.name;
+        }
+    }
+    // One warning per refused name, naming it.
+    ASSERT_EQ(warnings.size(), 3u);
+    EXPECT_NE(warnings[0].find("UI/outside.png"), std::string::npos) << warnings[0];
+    EXPECT_NE(warnings[0].find("outside the resource folder"), std::string::npos) << warnings[0];
+    EXPECT_NE(warnings[1].find("Level/away/key.txt"), std::string::npos) << warnings[1];
+}
+
 TEST_F(FileUtilsTest, SettingAMissingRootKeepsTheOldOne) {
     EXPECT_FALSE(files().setResourceRoot(kFixtureRoot + "/nowhere"));
     EXPECT_FALSE(files().setResourceRoot(kFixtureRoot + "/text/hello.txt"));
