@@ -191,11 +191,14 @@ def draw_stars():
             '<stop offset="1" stop-color="#FF9F43" stop-opacity="0"/></radialGradient>')
     write("goalstar_ring.svg", svg(120, 120, '<circle cx="60" cy="60" r="59" fill="url(#r)"/>',
                                    "Shock ring of the star's arrival: white and gold, open in the middle.", defs))
-    d = star_path(12, 12, 11.5, 3.2, points=4, turn=-90)
-    write("goalstar_sparkle.svg", svg(24, 24, f'<path d="{d}" fill="#FFFFFF" stroke="#FFE066" '
-                                      'stroke-width="1" stroke-linejoin="round"/>'
-                                      '<circle cx="12" cy="12" r="2.6" fill="#FFF8D6"/>',
-                                      "A four-point sparkle round the flying star."))
+    d = star_path(14, 14, 13, 3.6, points=4, turn=-90)
+    defs = ('<radialGradient id="h" cx="0.5" cy="0.5" r="0.5"><stop offset="0" stop-color="#FFE066" '
+            'stop-opacity="0.75"/><stop offset="1" stop-color="#FFC247" stop-opacity="0"/></radialGradient>')
+    write("goalstar_sparkle.svg", svg(28, 28, '<circle cx="14" cy="14" r="10" fill="url(#h)"/>'
+                                      f'<path d="{d}" fill="#FFFBE0" stroke="#FFD54A" stroke-width="1.2" '
+                                      'stroke-linejoin="round"/><circle cx="14" cy="14" r="2.8" fill="#FFFFFF"/>',
+                                      "A four-point golden sparkle with a soft halo, round the flying star.",
+                                      defs))
 
 
 # ---------------------------------------------------------------------------------------------------
