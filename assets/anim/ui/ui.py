@@ -135,6 +135,79 @@ def goal_armature(k):
     }
 
 
+# --- the flying star of the progress bar ---------------------------------------------------------------
+
+# The star picture is 88 x 88, twice the 44 x 44 slot star on the progress bar: the star flies in big and
+# ends at half scale, where it covers the unlit slot star exactly (the game places the node at the
+# slot's centre, at scale 1).
+GOALSTAR_SLOT = 0.5
+GOALSTAR_FLY = 0.8
+
+
+def goal_star_flyer():
+    bones = [bone("glow", ["glow.png"], display=-1),
+             bone("ring", ["ring.png"], z=1, display=-1),
+             bone("star", ["star.png"], z=2, scaleX=GOALSTAR_SLOT, scaleY=GOALSTAR_SLOT),
+             bone("flash", ["flash.png"], z=3, display=-1)]
+    bones += [bone(f"spark{i}", ["sparkle.png"], z=4, display=-1) for i in range(8)]
+    # Pop in: the star springs out of nothing with a flash, a ring and a burst of sparkles, wobbles and
+    # settles at its flying size; "to_fly" on the last frame starts the flight.
+    add = {
+        "star": [key(0, s=0.0, rotation=-40.0, ease="sineOut"), key(12, s=1.35, rotation=8.0, ease="sineInOut"),
+                 key(20, s=0.95, rotation=-4.0, ease="sineInOut"), key(28, s=1.1, rotation=0.0, ease="sineInOut"),
+                 key(36, s=1.0, ease="sineInOut"), key(50, s=GOALSTAR_FLY)],
+        "glow": [key(0, display=0, s=0.3, opacity=0, ease="sineOut"), key(10, display=0, s=1.3, opacity=255,
+                                                                            ease="sineInOut"),
+                 key(50, display=0, s=1.0, opacity=200)],
+        "flash": [key(0, display=0, s=0.3, opacity=255, ease="sineOut"), key(8, display=0, s=1.6, opacity=220),
+                  key(18, display=0, s=2.0, opacity=0), hidden(19), hidden(50)],
+        "ring": [hidden(0), key(4, display=0, s=0.3, opacity=255, ease="sineOut"),
+                 key(26, display=0, s=2.2, opacity=0), hidden(27), hidden(50)],
+    }
+    for i in range(8):
+        add[f"spark{i}"] = burst_out(6 + (i % 2) * 3, 34 + (i % 2) * 6, 22.5 + i * 45, 28.0,
+                                     120.0 - (i % 2) * 30, 1.3, 0.4, spin=180.0, total=50)
+    # Flight (loops for as long as the flight takes): a steady spin with a pulsing glow; sparkles drop
+    # off behind it and fade, which reads as a trail while the node climbs to its slot.
+    fly = {
+        "star": [key(0, s=GOALSTAR_FLY, rotation=0.0), key(18, s=GOALSTAR_FLY * 1.08, rotation=180.0),
+                 key(36, s=GOALSTAR_FLY, rotation=360.0)],
+        "glow": [key(0, display=0, s=1.0, opacity=200, ease="sineInOut"),
+                 key(18, display=0, s=1.15, opacity=255, ease="sineInOut"), key(36, display=0, s=1.0, opacity=200)],
+    }
+    drift = [(-12.0, -8.0), (10.0, -14.0), (-4.0, -18.0), (14.0, -6.0), (-16.0, -12.0)]
+    for i, (dx, dy) in enumerate(drift):
+        start = 1 + i * 6
+        fly[f"spark{i}"] = [hidden(0),
+                            key(start, display=0, x=dx, y=dy, s=1.2, opacity=255, ease="sineOut"),
+                            key(start + 10, display=0, x=dx * 1.6, y=dy - 62.0, s=0.35, rotation=120.0, opacity=0),
+                            hidden(start + 11)]
+        if start + 11 < 36:
+            fly[f"spark{i}"].append(hidden(36))
+    # Arrival: a flash and a ring at the slot, the star shrinks past its slot size, bounces back and
+    # stays lit at exactly the slot star's size. It must not end empty.
+    get = {
+        "star": [key(0, s=GOALSTAR_FLY, rotation=0.0, ease="sineOut"), key(6, s=0.95, ease="sineIn"),
+                 key(14, s=0.42, ease="sineOut"), key(20, s=0.56, ease="sineInOut"),
+                 key(26, s=0.48, ease="sineInOut"), key(32, s=GOALSTAR_SLOT), key(40, s=GOALSTAR_SLOT)],
+        "glow": [key(0, display=0, s=1.0, opacity=255, ease="sineIn"), key(30, display=0, s=0.6, opacity=0),
+                 hidden(31), hidden(40)],
+        "flash": [key(0, display=0, s=0.4, opacity=255, ease="sineOut"), key(6, display=0, s=1.0, opacity=255),
+                  key(20, display=0, s=1.3, opacity=0), hidden(21), hidden(40)],
+        "ring": [hidden(0), key(2, display=0, s=0.25, opacity=255, ease="sineOut"),
+                 key(24, display=0, s=1.3, opacity=0), hidden(25), hidden(40)],
+    }
+    for i in range(6):
+        get[f"spark{i}"] = burst_out(4, 28, 90 + i * 60, 14.0, 62.0, 1.1, 0.3, total=40)
+    arrive = movement("goalStar_get", 40, get)
+    # Blend briefly from wherever the spin was into the arrival, so the star does not jump.
+    arrive["durationTo"] = 4
+    return {"name": "GoalStar", "bones": bones, "movements": [
+        movement("goalStar_add", 50, add, events=frame_event(50, "to_fly", "star")),
+        movement("goalStar_fly", 36, fly, loop=True),
+        arrive]}
+
+
 # --- the combo display -------------------------------------------------------------------------------
 
 
@@ -218,6 +291,7 @@ FILES["UI/Combo/comboGood/comboGood.ExportJson"] = combo_word("comboGood", -6.0)
 FILES["UI/Combo/comboGreat/comboGreat.ExportJson"] = combo_word("comboGreat", 6.0)
 FILES["UI/Combo/comboSuper/comboSuper.ExportJson"] = combo_word("comboSuper", -8.0)
 FILES["UI/Combo/comboFX_pop/comboFX_pop.ExportJson"] = combo_pop()
+FILES["UI/GoalPic/GoalStar/GoalStar.ExportJson"] = goal_star_flyer()
 
 # source (under assets/svg/ui/), target (under Resources/), width, height
 PICTURES = [
@@ -256,6 +330,22 @@ PICTURES += [("combo_badge", "UI/Combo/comboNum/badge.png", 170, 170),
              ("combo_star_mint", "UI/Combo/comboFX_pop/star_mint.png", 32, 32)]
 
 
+# The flying star's pictures are drawn with the HUD (assets/svg/hud/draw.py): source under assets/,
+# target under Resources/, width, height.
+GOALSTAR_PICTURES = [
+    ("svg/hud/goalstar_star.svg", "UI/GoalPic/GoalStar/star.png", 88, 88),
+    ("svg/hud/goalstar_glow.svg", "UI/GoalPic/GoalStar/glow.png", 140, 140),
+    ("svg/hud/goalstar_flash.svg", "UI/GoalPic/GoalStar/flash.png", 100, 100),
+    ("svg/hud/goalstar_ring.svg", "UI/GoalPic/GoalStar/ring.png", 120, 120),
+    ("svg/hud/goalstar_sparkle.svg", "UI/GoalPic/GoalStar/sparkle.png", 28, 28),
+]
+
+
+def manifest_rows():
+    return ([("svg/ui/" + src + ".svg", target, w, h) for src, target, w, h in PICTURES]
+            + GOALSTAR_PICTURES)
+
+
 # --- checks -------------------------------------------------------------------------------------------
 
 
@@ -264,7 +354,7 @@ def check(path, arm):
     that no manifest line renders."""
     names = [b["name"] for b in arm["bones"]]
     folder = os.path.dirname(path)
-    targets = {t for _, t, _, _ in PICTURES}
+    targets = {t for _, t, _, _ in manifest_rows()}
     for b in arm["bones"]:
         for d in b["displays"]:
             image = d if isinstance(d, str) else d.get("image")
@@ -292,8 +382,7 @@ def check(path, arm):
 
 def main():
     if "--manifest" in sys.argv[1:]:
-        exportlib.print_manifest([("svg/ui/" + src + ".svg", target, w, h) for src, target, w, h in PICTURES],
-                                 34, 40)
+        exportlib.print_manifest(manifest_rows(), 34, 40)
         return
     for path, arm in FILES.items():
         check(path, arm)

@@ -1,0 +1,364 @@
+#!/usr/bin/env python3
+"""Writes the widget layout files of the game's screens and dialogs under Resources/UI/.
+
+    python3 assets/layout/layouts.py           write every layout (prints "wrote" or "unchanged" per file)
+    python3 assets/layout/layouts.py --check   check every layout and write nothing
+
+The format is the one in docs/formats.md ("Widget layout files"). Widget, file and animation names are
+the ones the game looks up, letter for letter; everything else (positions, pictures, extra decoration
+widgets) is ours. Each screen is a function that returns its root widget; the helpers below build the
+widgets, so a dialog is a short list of calls. Coordinates are design units, origin bottom left, and a
+child's position is in its parent's box (origin at the parent's bottom-left corner).
+
+Before writing, every layout is checked, and nothing is written if one fails: each picture it names is
+rendered by a line of assets/manifest.txt or already exists under Resources/, widget names are unique
+within the file, animations name widgets of the file, and every widget's box lies inside the design
+screen. A file that already holds the same text is left alone, so a second run changes nothing.
+
+Picture sizes for the screen check come from the rendered PNG under Resources/ (its header) or else from
+the manifest line's size.
+"""
+
+import json
+import os
+import re
+import struct
+import sys
+
+sys.dont_write_bytecode = True  # no __pycache__ beside the scripts
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
+RESOURCES = os.path.join(ROOT, "Resources")
+MANIFEST = os.path.join(ROOT, "assets", "manifest.txt")
+
+SCREEN_W, SCREEN_H = 720, 1280
+FONT = "fonts/Comfortaa-Bold.ttf"
+WHITE = [255, 255, 255]
+
+
+# --- widget helpers -----------------------------------------------------------------------------------
+# Each returns the widget as the file holds it. Keys left at the engine's default are left out, so the
+# files stay short; `extra` takes any other key of the format (visible, enabled, opacity, color, tag ...).
+
+
+def _widget(kind, name, position, z=0, anchor=None, size=None, scale=None, children=(), **extra):
+    w = {"kind": kind, "name": name}
+    if position is not None:
+        w["position"] = [position[0], position[1]]
+    if size is not None:
+        w["size"] = [size[0], size[1]]
+    if anchor is not None:
+        w["anchor"] = [anchor[0], anchor[1]]
+    if scale is not None and scale != 1:
+        w["scale"] = scale
+    if z:
+        w["z"] = z
+    w.update(extra)
+    if children:
+        w["children"] = list(children)
+    return w
+
+
+def panel(name, size, position=(0, 0), picture=None, solid=None, opacity=None, children=(), z=0, **extra):
+    """A panel of `size`; `picture` is stretched over it, `solid` fills it with a colour [r, g, b]."""
+    bg = {}
+    if solid is not None:
+        bg.update({"type": "solid", "color": list(solid)})
+        if opacity is not None:
+            bg["opacity"] = opacity
+    if picture:
+        bg["image"] = picture
+    if bg:
+        extra["background"] = bg
+    return _widget("panel", name, position, z, size=size, children=children, **extra)
+
+
+def image(name, picture, position, z=0, anchor=None, scale=None, children=(), **extra):
+    """A picture widget; it takes its picture's size."""
+    return _widget("image", name, position, z, anchor, scale=scale, children=children, picture=picture, **extra)
+
+
+def button(name, normal, position, pressed=None, disabled=None, tag=None, z=0, scale=None, children=(),
+           **extra):
+    """A button with its pictures (pressed and disabled fall back to normal)."""
+    pics = {"normal": normal}
+    if pressed:
+        pics["pressed"] = pressed
+    if disabled:
+        pics["disabled"] = disabled
+    if tag is not None:
+        extra["tag"] = tag
+    return _widget("button", name, position, z, scale=scale, children=children, **pics, **extra)
+
+
+def atlas(name, text, picture, glyph, position, start="0", z=0, anchor=None, scale=None, **extra):
+    """A digit label: `text` drawn from the cells of `picture`, each `glyph` [w, h] pixels."""
+    return _widget("atlas", name, position, z, anchor, scale=scale, text=text, picture=picture,
+                   glyph=list(glyph), startChar=start, **extra)
+
+
+def text(name, value, position, size=20, font=FONT, align=None, z=0, anchor=None, color=None, **extra):
+    """A text label in `font` at `size` points."""
+    if align:
+        extra["align"] = align
+    if color is not None:
+        extra["color"] = list(color)
+    return _widget("text", name, position, z, anchor, text=value, font=font, fontSize=size, **extra)
+
+
+def progress(name, picture, position, percent=100, z=0, anchor=None, **extra):
+    """A progress bar: `picture` shown from the left up to `percent`."""
+    return _widget("progress", name, position, z, anchor, picture=picture, percent=percent, **extra)
+
+
+def animation(name, timelines):
+    """A named animation; `timelines` maps widget names to their key frames."""
+    return {"name": name, "timelines": [{"widget": w, "frames": f} for w, f in timelines.items()]}
+
+
+def layout(root, animations=()):
+    """A whole layout file."""
+    f = {"version": 1, "root": root}
+    if animations:
+        f["animations"] = list(animations)
+    return f
+
+
+def screen_root(name, children):
+    """The full-screen root every screen hangs from: transparent, takes no touches, anchored at 0, 0."""
+    return panel(name, (SCREEN_W, SCREEN_H), (0, 0), children=children, anchor=[0, 0], touchEnabled=False)
+
+
+# --- the play screen's head-up display ----------------------------------------------------------------
+
+HUD = "UI/UI/main/"
+SCORE_FONT = "UI/UI/font/font_score.png"
+SCORE_GLYPH = (24, 32)
+
+# The top panel. The game takes its size for the board's scroll and the aim line: keep 720 x 150.
+TOP_Y = SCREEN_H - 150
+# Rows inside the panel (its own space): the level label and score above, the progress bar below.
+ROW_TOP = 116
+ROW_BAR = 56
+BAR_X = 30                 # left end of the track
+FILL_INSET = 7             # the fill starts this far into the track
+FILL_LEN = 278             # the fill picture's width: 100 % of the bar
+STAR_AT = (0.33, 0.66, 1.0)  # where the stars sit along the fill, as the percent shown at each star
+GOAL_X, GOAL_Y = 400, 84
+COUNTER_X = 533
+PAUSE_X = 660
+
+# Boosters stand in the band beside the launcher (x 285 to 440), above the jars (up to y 300): two on
+# the left, one on the right, at their icon's size 110 x 0.8 = 88.
+BOOSTER_Y = 410
+BOOSTER_X = (88, 196, 578)
+BOOSTER_ICONS = ("skill_bomb", "skill_fire", "skill_rainbow")
+BOOSTER_SCALE = 0.8
+ICON = 110                 # the booster icon's picture size; its badge corner is in that box
+CORNER = (98, 96)          # where the badge and buy button sit on the icon (the icon's top right)
+
+
+def top_panel():
+    bar_y = ROW_BAR
+    stars = []
+    for k, at in enumerate(STAR_AT, start=1):
+        x = BAR_X + FILL_INSET + round(FILL_LEN * at)
+        stars.append(image(f"main_star{k}_1", HUD + "main_star_off.png", (x, bar_y), z=4))
+        # The lit copies are hidden at set-up; the flying star that lands on the slot stays lit instead.
+        stars.append(image(f"main_star{k}_2", HUD + "main_star_on.png", (x, bar_y), z=5, visible=False))
+    children = [
+        text("main_level_l", "LV.12", (BAR_X, ROW_TOP), size=30, align="left", anchor=(0, 0.5), z=3,
+             color=WHITE),
+        image("main_score_bg", HUD + "main_score_bg.png", (138 + 92, ROW_TOP), z=2),
+        atlas("main_score", "0", SCORE_FONT, SCORE_GLYPH, (138 + 92, ROW_TOP), z=3),
+        image("main_progress_bg", HUD + "main_progress_bg.png", (BAR_X, bar_y), anchor=(0, 0.5), z=2),
+        progress("main_progress_bar", HUD + "main_progress_fill.png", (BAR_X + FILL_INSET, bar_y + 0.5),
+                 percent=0, anchor=(0, 0.5), z=3),
+        *stars,
+        image("main_goal_bg", HUD + "main_goal_bg.png", (GOAL_X, GOAL_Y), z=2),
+        image("main_goal_pic", "UI/GoalPic/goal_star.png", (GOAL_X, GOAL_Y), scale=0.8, z=3),
+        image("main_goal_numbg", HUD + "main_goal_numbg.png", (COUNTER_X, GOAL_Y), z=2),
+        atlas("AtlasLabel_num", "0:30", SCORE_FONT, SCORE_GLYPH, (COUNTER_X, GOAL_Y), z=3),
+        button("main_pause_bt", HUD + "main_pause.png", (PAUSE_X, GOAL_Y), pressed=HUD + "main_pause_down.png",
+               tag=2061, z=3),
+    ]
+    return panel("main_goal", (720, 150), (0, TOP_Y), picture=HUD + "main_top.png", anchor=[0, 0],
+                 touchEnabled=False, z=10, children=children)
+
+
+def booster(k, x):
+    # Badge, count and buy button are children of the booster icon, so they follow its press feedback
+    # (the game scales the icon) and any move of it. Only one of badge or buy button shows at a time:
+    # the game switches them by the count every frame; the file starts with the badge.
+    corner = CORNER
+    return image(f"main_skill{k}_pic", f"UI/UI/skill/{BOOSTER_ICONS[k - 1]}.png", (x, BOOSTER_Y),
+                 scale=BOOSTER_SCALE, z=5, children=[
+                     image(f"main_skill{k}num_pic", HUD + "main_skill_badge.png", corner, z=2),
+                     atlas(f"main_skill{k}_num", "3", SCORE_FONT, SCORE_GLYPH, (corner[0], corner[1] + 1),
+                           scale=0.66, z=3),
+                     button(f"main_skill{k}_bt", HUD + "main_skill_buy.png", corner,
+                            pressed=HUD + "main_skill_buy_down.png", tag=2061 + k, z=4, visible=False),
+                 ])
+
+
+def game_ui():
+    children = [top_panel()] + [booster(k, x) for k, x in enumerate(BOOSTER_X, start=1)]
+    return layout(screen_root("main_root", children))
+
+
+LAYOUTS = {
+    "UI/Game_UI.ExportJson": game_ui,
+}
+
+
+# --- checks -------------------------------------------------------------------------------------------
+
+
+def manifest_sizes():
+    """Target (under Resources/) -> (w, h) or None, from assets/manifest.txt."""
+    out = {}
+    with open(MANIFEST, encoding="utf-8") as f:
+        for line in f:
+            fields = line.split("#", 1)[0].split()
+            if len(fields) == 4:
+                out[fields[1]] = (int(fields[2]), int(fields[3]))
+            elif len(fields) == 2:
+                out[fields[1]] = None
+    return out
+
+
+def png_size(path):
+    with open(path, "rb") as f:
+        head = f.read(24)
+    if head[:8] != b"\x89PNG\r\n\x1a\n":
+        return None
+    return struct.unpack(">II", head[16:24])
+
+
+def picture_size(name, manifest):
+    """(w, h) of a picture, or None when nothing says."""
+    path = os.path.join(RESOURCES, name)
+    if os.path.isfile(path) and name.endswith(".png"):
+        return png_size(path)
+    return manifest.get(name)
+
+
+PICTURE_KEYS = ("picture", "normal", "pressed", "disabled", "bar", "progress", "thumb", "background",
+                "backgroundSelected", "backgroundDisabled", "cross", "crossDisabled")
+
+
+def pictures_of(w):
+    out = []
+    for k in PICTURE_KEYS:
+        v = w.get(k)
+        if isinstance(v, str):
+            out.append(v)
+        elif isinstance(v, dict) and v.get("image"):
+            out.append(v["image"])
+    return out
+
+
+def own_size(w, manifest):
+    """The widget's box size before its scale, as the engine lays it out (text is estimated)."""
+    if "size" in w:
+        return tuple(w["size"])
+    kind = w["kind"]
+    if kind == "atlas":
+        return (w["glyph"][0] * len(w.get("text", "")), w["glyph"][1])
+    if kind == "text":
+        if "area" in w:
+            return tuple(w["area"])
+        size = w.get("fontSize", 20)
+        return (0.62 * size * len(w.get("text", "")), 1.2 * size)
+    pic = w.get("picture") or w.get("normal") or w.get("bar")
+    if pic:
+        return picture_size(pic, manifest) or (0, 0)
+    return (0, 0)
+
+
+def check_layout(path, data, manifest):
+    """A list of faults of one layout (empty when it is good)."""
+    faults = []
+    names = {}
+    default_anchor = {"panel": (0, 0), "layout": (0, 0)}
+
+    def walk(w, ox, oy, sx, sy, where):
+        name = w.get("name", "")
+        label = f"{where}/{name or w['kind']}"
+        if name:
+            if name in names:
+                faults.append(f"{label}: the name is used twice")
+            names[name] = w
+        for pic in pictures_of(w):
+            if pic not in manifest and not os.path.isfile(os.path.join(RESOURCES, pic)):
+                faults.append(f"{label}: no manifest line renders {pic} and it is not under Resources/")
+        if "rotation" in w:
+            faults.append(f"{label}: the screen check does not follow rotated widgets")
+        wsize = own_size(w, manifest)
+        ax, ay = w.get("anchor", default_anchor.get(w["kind"], (0.5, 0.5)))
+        scale = w.get("scale", 1)
+        ws = (scale, scale) if not isinstance(scale, list) else tuple(scale)
+        px, py = w.get("position", (0, 0))
+        # The widget's bottom-left corner in screen space, and its scale there.
+        gsx, gsy = sx * ws[0], sy * ws[1]
+        x0 = ox + px * sx - ax * wsize[0] * gsx
+        y0 = oy + py * sy - ay * wsize[1] * gsy
+        x1, y1 = x0 + wsize[0] * gsx, y0 + wsize[1] * gsy
+        eps = 0.5
+        if x0 < -eps or y0 < -eps or x1 > SCREEN_W + eps or y1 > SCREEN_H + eps:
+            faults.append(f"{label}: box ({x0:.0f}, {y0:.0f})-({x1:.0f}, {y1:.0f}) leaves the "
+                          f"{SCREEN_W} x {SCREEN_H} screen")
+        for c in w.get("children", []):
+            walk(c, x0, y0, gsx, gsy, label)
+
+    walk(data["root"], 0.0, 0.0, 1.0, 1.0, path)
+    seen = set()
+    for a in data.get("animations", []):
+        if a["name"] in seen:
+            faults.append(f"{path}: animation {a['name']} is defined twice")
+        seen.add(a["name"])
+        for t in a["timelines"]:
+            if t["widget"] not in names:
+                faults.append(f"{path}: animation {a['name']} names no widget of the file: {t['widget']}")
+    return faults
+
+
+def layout_text(data):
+    """The file's text: one key a line, but short number lists ([x, y], colours) kept on one line."""
+    text = json.dumps(data, indent=1)
+    return re.sub(r"\[\s*(-?[\d.]+(?:,\s*-?[\d.]+)*)\s*\]",
+                  lambda m: "[" + ", ".join(v.strip() for v in m.group(1).split(",")) + "]", text) + "\n"
+
+
+def main(argv):
+    if argv[1:] not in ([], ["--check"]):
+        print(__doc__.strip().splitlines()[2].strip(), file=sys.stderr)
+        return 2
+    manifest = manifest_sizes()
+    built = {path: make() for path, make in LAYOUTS.items()}
+    faults = [f for path, data in built.items() for f in check_layout(path, data, manifest)]
+    if faults:
+        for f in faults:
+            print(f"layouts: {f}", file=sys.stderr)
+        print("layouts: nothing written", file=sys.stderr)
+        return 1
+    if argv[1:] == ["--check"]:
+        print(f"layouts: {len(built)} checked, all good")
+        return 0
+    for path, data in built.items():
+        full = os.path.join(RESOURCES, path)
+        new = layout_text(data)
+        old = open(full, encoding="utf-8").read() if os.path.exists(full) else None
+        if old == new:
+            print(f"unchanged {path}")
+            continue
+        os.makedirs(os.path.dirname(full), exist_ok=True)
+        with open(full, "w", encoding="utf-8") as f:
+            f.write(new)
+        print(f"wrote     {path}")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
