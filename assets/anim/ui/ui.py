@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
-"""Writes the export files of the interface animations: the goal figures and the combo display.
+"""Writes the export files of the interface animations: the goal figures, the combo display and the
+flying star of the play HUD.
 
-    python3 assets/anim/ui/ui.py              write the eight .ExportJson files under Resources/UI/
+    python3 assets/anim/ui/ui.py              write the nine .ExportJson files under Resources/UI/
     python3 assets/anim/ui/ui.py --manifest   print the manifest lines of every interface picture
 
 The file format is the one in docs/formats.md ("Skeletal animation export files"), 60 frames a second.
@@ -23,6 +24,11 @@ What the game asks of them:
                     "add" is the idle movement the game returns to: it loops and shows nothing, so the
                     word-art is only on screen while its combo movement (<name>_play) plays; that one
                     plays once and ends empty.
+  GoalStar          the star that flies to a slot of the progress bar. goalStar_add pops it in and
+                    carries the frame event "to_fly" on its last frame (the game starts goalStar_fly
+                    there), so it must not loop; goalStar_fly loops for the whole flight; goalStar_get
+                    plays once on arrival and leaves the lit star on screen at the size of the slot star
+                    it covers, since the node stays in the slot at scale 1.
 """
 
 import os
