@@ -149,12 +149,14 @@ GOAL_X, GOAL_Y = 400, 84
 COUNTER_X = 533
 PAUSE_X = 660
 
-# Boosters stand in the band beside the launcher (x 285 to 440), above the jars (up to y 300): two on
-# the left, one on the right, at their icon's size 110 x 0.8 = 88.
-BOOSTER_Y = 410
-BOOSTER_X = (88, 196, 578)
+# Boosters stand in the low band between the jar lids (up to y 295) and the six hairball places (centres
+# (100, 450), (210, 400), (250, 490), (470, 400), (540, 500), (620, 410), 60 to 70 units across), so a
+# hairball is never hidden behind a button: two on the left, one on the right, at 110 x 0.7 = 77. The
+# game scales the icons by "mainskill" "fscal", "sscal", "tscal" of ui_cfg.json; keep them equal.
+BOOSTER_Y = 336
+BOOSTER_X = (52, 132, 668)
 BOOSTER_ICONS = ("skill_bomb", "skill_fire", "skill_rainbow")
-BOOSTER_SCALE = 0.8
+BOOSTER_SCALE = 0.7
 ICON = 110                 # the booster icon's picture size; its badge corner is in that box
 CORNER = (98, 96)          # where the badge and buy button sit on the icon (the icon's top right)
 

@@ -2,6 +2,8 @@
 // that lands on the progress bar's slots. These are the promises the game code relies on by name.
 #include <gtest/gtest.h>
 
+#include "MaoQiu.h"
+
 #include <algorithm>
 #include <functional>
 #include <memory>
@@ -117,21 +119,27 @@ TEST_F(HudArt, TheLayoutLoadsCleanlyWithEveryWidgetThePlayLayerLooksUpByName) {
     EXPECT_EQ(warnings, "");
 }
 
-TEST_F(HudArt, BoostersStandBesideTheLauncherWithRoomForAFingerAndTheirBadgesOnTop) {
+TEST_F(HudArt, BoostersStandClearOfTheLauncherJarsAndHairballsWithTheirBadgesOnTop) {
     ASSERT_NE(loadHud(), nullptr) << warnings;
-    // The launcher stands at x 285 to 440; the jars reach up to y 300.
+    // The launcher stands at x 285 to 440; the jar lids reach up to y 295; a hairball is about 70 units
+    // across round each of its six places (MaoQiu::placePosition).
     const float launcherLeft = 285.f, launcherRight = 440.f;
     for (const char* k : {"1", "2", "3"}) {
         const std::string n(k);
         eng::Widget* icon = find("main_skill" + n + "_pic");
         const eng::Rect box = screenBox(icon);
-        EXPECT_GE(box.size.width, 88.f) << n;
-        EXPECT_GE(box.size.height, 88.f) << n;
-        EXPECT_GE(box.origin.y, 310.f) << n;
-        EXPECT_LE(box.origin.y + box.size.height, 520.f) << n;
+        EXPECT_GE(box.size.width, 76.f) << n;
+        EXPECT_GE(box.size.height, 76.f) << n;
+        EXPECT_GE(box.origin.y, 295.f) << n;
         EXPECT_TRUE(box.origin.x + box.size.width <= launcherLeft || box.origin.x >= launcherRight) << n;
         EXPECT_GE(box.origin.x, 0.f) << n;
         EXPECT_LE(box.origin.x + box.size.width, 720.f) << n;
+        for (int place = 0; place < MaoQiu::kPlaceCount; ++place) {
+            const eng::Vec2 p = MaoQiu::placePosition(place);
+            const eng::Rect hairball(p.x - 35.f, p.y - 35.f, 70.f, 70.f);
+            EXPECT_FALSE(box.intersectsRect(hairball))
+                << "booster " << n << " hides hairball place " << place;
+        }
         for (const std::string& corner : {"main_skill" + n + "num_pic", "main_skill" + n + "_bt"}) {
             eng::Widget* w = find(corner);
             const eng::Vec2 c = centre(screenBox(w));
