@@ -25,6 +25,7 @@
 #include "MainScene.h"
 #include "MobClickCpp.h"
 #include "OpJni.h"
+#include "SaveNotice.h"
 #include "SoundControl.h"
 #include "UiConfig.h"
 #include "UpData.h"
@@ -271,6 +272,7 @@ umeng::MobClickCppDelegate* gAnalyticsHook = nullptr;
 AppDelegate::AppDelegate() = default;
 
 AppDelegate::~AppDelegate() {
+    SaveNotice::uninstall();
     // Singletons end in this order; each is created again on first use if anything still asks.
     LevelData::destroyInstance();
     eng::ShapeLoader::destroyInstance();
@@ -290,6 +292,9 @@ AppDelegate::~AppDelegate() {
 }
 
 bool AppDelegate::applicationDidFinishLaunching() {
+    // The player hears when progress cannot be saved, from the first-run seeding on.
+    SaveNotice::install();
+
     // 1. Analytics: the per-frame hook first, then the start call.
     if (!gAnalyticsHook) {
         gAnalyticsHook = new umeng::MobClickCppDelegate();

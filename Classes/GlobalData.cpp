@@ -1,7 +1,9 @@
 #include "GlobalData.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <iterator>
+#include <map>
 
 #include "LevelMapData.h"
 #include "OpJni.h"
@@ -76,20 +78,50 @@ void GlobalData::initData() {
     if (user->GetDesignLevelNum() < designed) user->SetDesignLevelNum(designed);
 
     if (!user->GetLevelDataInited()) {
-        user->SetDesignLevelNum(designed);
-        for (int level = 0; level <= designed; ++level) {
-            user->SetLevelScore(level, 0);
-            user->SetLevelStarNum(level, 0);
+        // Seeding from a broken install would give the player zero coins and no boosters for good, as
+        // it is marked done: it waits for a start whose configuration and level files are all there.
+        if (!config->isLoaded()) {
+            eng::logWarning("first-run seeding waits: %s did not load; the next start tries again",
+                            UiConfig::kFileName);
+        } else if (levelFileCount_ <= 0) {
+            eng::logWarning("first-run seeding waits: no level files (%s); the next start tries again",
+                            kLevelFileFormat);
+        } else {
+            seedFirstRun(designed);
         }
-        SetUserGold(config->initgold);
-        for (const INITSKILL& grant : config->initskill) SetXXSkillNum(grant.skillth, grant.num);
-        user->SetUnlockLevel(levelFileCount_ > 0 ? 1 : 0);
-        SoundControl* sound = SoundControl::sharedSoundControl();
-        sound->SetIsSoundOn(true);
-        sound->SetIsMusicOn(true);
-        user->SetLevelDataInited(true);
     }
     if (config->debug) user->SetUnlockLevel(std::min(levelFileCount_, designed));
+}
+
+void GlobalData::seedFirstRun(int designed) {
+    // Seeding fills in what the store lacks and never lowers coins or boosters, so a start that seeds
+    // after starts that could not keeps what the player earned meanwhile, and seeding again after a
+    // crash that lost the done flag gives what seeding once gives.
+    const UiConfig* config = UiConfig::getInstance();
+    UserData* user = UserData::sharedUserData();
+    eng::KeyValueStore* store = eng::KeyValueStore::getInstance();
+    auto stored = [store](const char* pattern, int number) {
+        char key[64] = {0};
+        std::snprintf(key, sizeof(key), pattern, number);
+        return store && store->hasKey(key);
+    };
+
+    user->SetDesignLevelNum(designed);
+    for (int level = 0; level <= designed; ++level) {
+        if (!stored(StoreKey::kLevelScore, level)) user->SetLevelScore(level, 0);
+        if (!stored(StoreKey::kLevelStar, level)) user->SetLevelStarNum(level, 0);
+    }
+    SetUserGold(std::max(user->GetUserGold(), config->initgold));
+    std::map<int, int> owned; // boosters of each granted kind before seeding
+    for (const INITSKILL& grant : config->initskill)
+        owned.emplace(grant.skillth, user->GetXXSkillNum(grant.skillth));
+    for (const INITSKILL& grant : config->initskill)
+        SetXXSkillNum(grant.skillth, std::max(owned[grant.skillth], grant.num));
+    if (!store || !store->hasKey(StoreKey::kUnlockLevel)) user->SetUnlockLevel(1);
+    SoundControl* sound = SoundControl::sharedSoundControl();
+    if (!store || !store->hasKey(StoreKey::kSoundOn)) sound->SetIsSoundOn(true);
+    if (!store || !store->hasKey(StoreKey::kMusicOn)) sound->SetIsMusicOn(true);
+    user->SetLevelDataInited(true);
 }
 
 int GlobalData::GetUserGold() {

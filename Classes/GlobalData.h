@@ -102,8 +102,12 @@ public:
 
 private:
     GlobalData() = default;
-    /// Field defaults, the UI configuration, the level count and the first-run seeding.
+    /// Field defaults, the UI configuration, the level count and the first-run seeding (only from a
+    /// configuration that loaded whole and with level files present).
     void initData();
+    /// The first-run seeding: scores and stars 0 for levels 0 to `designed`, the starting coins and
+    /// boosters, level 1 unlocked, sound and music on; marks the seeding done.
+    void seedFirstRun(int designed);
 
     int giftBubbleNum_ = 0;
     bool giftShow_ = false;

@@ -362,6 +362,7 @@ void UiConfig::InitUiConfig(const std::string& path, std::vector<std::string>* p
                    p.persetx = r.readFloat(o, "persetx", w);
                    p.persety = r.readFloat(o, "persety", w);
                });
+    loaded_ = true;
 }
 
 int UiConfig::getMaxConfigLevel(const char* format) {

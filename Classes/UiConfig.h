@@ -216,6 +216,9 @@ public:
     /// object, changes nothing. Every list is replaced, never appended to. When `problems` is given,
     /// every missing key and every value of the wrong type is described there (the data checker).
     void InitUiConfig(const std::string& path, std::vector<std::string>* problems = nullptr);
+    /// True once a file was read whole and parsed as a JSON object (a truncated or empty file never
+    /// is), so the values come from the designers' file rather than from zeros.
+    bool isLoaded() const { return loaded_; }
     /// Number of level files named by `format` (one integer placeholder) counted from 1 until the
     /// first missing one; counted on the first call with a format and cached. -1 with a null format
     /// before any count.
@@ -262,4 +265,5 @@ public:
 
 private:
     UiConfig() = default;
+    bool loaded_ = false;
 };

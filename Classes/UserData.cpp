@@ -1,5 +1,6 @@
 #include "UserData.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "HCSVFile.h"
@@ -182,7 +183,9 @@ void UserData::SetLevelHighScore(int level, int score) {
 }
 
 int UserData::GetUnlockLevel() {
-    return GetValueByKey(StoreKey::kUnlockLevel, "1");
+    // Level 1 is always playable: a store that says less (written by an install without level files)
+    // must not lock the player out of the game.
+    return std::max(1, GetValueByKey(StoreKey::kUnlockLevel, "1"));
 }
 void UserData::SetUnlockLevel(int level, bool /*flag*/) {
     SetValueByKey(StoreKey::kUnlockLevel, decimal(level));

@@ -67,7 +67,7 @@ public:
     int GetLevelHighScore(int level);
     /// Stores the high score of a level.
     void SetLevelHighScore(int level, int score);
-    /// Highest playable level (1 on a fresh install).
+    /// Highest playable level (1 on a fresh install, and at least 1 whatever is stored).
     int GetUnlockLevel();
     /// Stores the unlocked level, sends the host event "max_unlock_level" with `level` and reports the
     /// current level to the analytics library. `flag` changes nothing.

@@ -327,7 +327,12 @@ int runProgram(int argc, const char* const* argv) {
     umeng::MobClickCpp::setOutput("");
     eng::AudioEngine::getInstance().setBackend(nullptr);
     renderer.reset();
-    eng::KeyValueStore::close();
+    // The last save: changes a locked or unwritable file kept from being saved are lost now, and a
+    // run that lost progress must not end as if all went well.
+    if (!eng::KeyValueStore::close()) {
+        std::cerr << "shootpop: progress could not be saved in " << dataDir << " (see the log above)\n";
+        if (status == 0) status = 1;
+    }
     SDL_Quit();
     return status;
 }

@@ -15,6 +15,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <limits>
+#include <map>
 #include <pwd.h>
 #include <sys/file.h>
 #include <system_error>
@@ -35,6 +36,8 @@ constexpr const char* kStoreFile = "store.sqlite";
 constexpr const char* kLockFile = "store.lock";
 
 std::unique_ptr<KeyValueStore> gStore;
+// How long stores opened from now on wait for another program's lock (setBusyTimeout).
+int gBusyTimeoutMs = KeyValueStore::kDefaultBusyTimeoutMs;
 
 // One value read back from the table.
 struct Stored {
@@ -136,8 +139,29 @@ struct KeyValueStore::Impl {
     sqlite3* db = nullptr;
     sqlite3_stmt* getStmt = nullptr;
     sqlite3_stmt* setStmt = nullptr;
+    int busyTimeoutMs = kDefaultBusyTimeoutMs;
+
+    // Everything written since the last commit that worked, as the getters should read it back. The
+    // open transaction normally holds the same; when it does not (a write failed, SQLite rolled the
+    // transaction back, a commit failed) `replay` is set and the next flush writes all of it again.
+    std::map<std::string, Stored> pending;
+    bool replay = false;
+    // Saving fails: set at the first failed flush (or failed read), cleared when a flush saves all.
+    bool failing = false;
+    // A read failed: nothing more is written to the file in this run, whatever the game writes.
+    bool readBroken = false;
+    // The failed read said the file is damaged: it is moved aside when the store closes.
+    bool damageSeen = false;
+    std::string damageReason;
+    // The write-ahead log was asked for while another program held the file; asked again later.
+    bool walWanted = false;
+    // Why the last commit failed, for the message at close.
+    std::string failReason;
+    SaveStateHandler saveStateHandler;
+    bool finished = false;
 
     enum class OpenResult { Ok, Damaged, Failed };
+    enum class Read { Found, Missing, Failed };
 
     ~Impl() {
         closeDatabase();
@@ -165,8 +189,35 @@ struct KeyValueStore::Impl {
         return true;
     }
 
-    // Opens the database file and proves it usable: it reads, passes quick_check and holds our table.
-    // `reason` explains a Damaged or Failed result.
+    // Runs `sql` without logging; the result code (extended) for the caller to judge.
+    int execQuietly(const char* sql) {
+        int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+        return rc == SQLITE_OK ? rc : sqlite3_extended_errcode(db);
+    }
+
+    // Runs a pragma that answers one row and returns its text ("" with `rc` set when it failed).
+    std::string pragmaText(const char* sql, int& rc) {
+        sqlite3_stmt* stmt = nullptr;
+        std::string text;
+        rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+        if (rc == SQLITE_OK) {
+            rc = sqlite3_step(stmt);
+            if (rc == SQLITE_ROW) {
+                const unsigned char* t = sqlite3_column_text(stmt, 0);
+                text = t ? reinterpret_cast<const char*>(t) : "";
+                rc = SQLITE_OK;
+            } else if (rc == SQLITE_DONE) {
+                rc = SQLITE_OK;
+            } else {
+                rc = sqlite3_extended_errcode(db);
+            }
+        }
+        sqlite3_finalize(stmt);
+        return text;
+    }
+
+    // Opens the database file and proves it usable: it reads, passes integrity_check, holds our table
+    // and can be written. `reason` explains a Damaged or Failed result.
     OpenResult openDatabase(std::string& reason) {
         int rc = sqlite3_open_v2(dbPath.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
         if (rc != SQLITE_OK) {
@@ -174,41 +225,38 @@ struct KeyValueStore::Impl {
             return isDamageCode(rc) ? OpenResult::Damaged : OpenResult::Failed;
         }
         sqlite3_extended_result_codes(db, 1);
+        // A backup tool or an indexer reading the file holds a lock for a moment; wait for it rather
+        // than fail at the first try.
+        sqlite3_busy_timeout(db, busyTimeoutMs);
 
-        // quick_check reads every page, so a file that is not a database or has broken pages shows here.
-        sqlite3_stmt* check = nullptr;
-        rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &check, nullptr);
-        std::string verdict;
-        if (rc == SQLITE_OK) {
-            rc = sqlite3_step(check);
-            if (rc == SQLITE_ROW) {
-                const unsigned char* text = sqlite3_column_text(check, 0);
-                verdict = text ? reinterpret_cast<const char*>(text) : "";
-                rc = SQLITE_OK;
-            }
-        }
-        if (rc != SQLITE_OK && rc != SQLITE_DONE) reason = lastError();
-        sqlite3_finalize(check);
-        if (rc != SQLITE_OK && rc != SQLITE_DONE)
+        // integrity_check reads every page and also compares each index with its table: damage in the
+        // key index (which quick_check does not see) would make reads fail and writes add duplicates.
+        std::string verdict = pragmaText("PRAGMA integrity_check", rc);
+        if (rc != SQLITE_OK) {
+            reason = lastError();
             return isDamageCode(rc) ? OpenResult::Damaged : OpenResult::Failed;
+        }
         if (verdict != "ok") {
-            reason = "quick_check: " + verdict;
+            reason = "integrity_check: " + verdict;
             return OpenResult::Damaged;
         }
         // Checked before anything below writes to the file, so a foreign file is moved aside untouched.
-        if (!kvTableFits(reason)) return OpenResult::Damaged;
+        bool tableExists = false;
+        if (!kvTableFits(tableExists, reason)) return OpenResult::Damaged;
 
         // WAL with synchronous=FULL: a commit is appended to the write-ahead log and fsynced before COMMIT
-        // returns, so it survives a killed process and a power cut alike.
-        sqlite3_stmt* mode = nullptr;
-        std::string journal;
-        if (sqlite3_prepare_v2(db, "PRAGMA journal_mode=WAL", -1, &mode, nullptr) == SQLITE_OK &&
-            sqlite3_step(mode) == SQLITE_ROW) {
-            const unsigned char* text = sqlite3_column_text(mode, 0);
-            journal = text ? reinterpret_cast<const char*>(text) : "";
-        }
-        sqlite3_finalize(mode);
-        if (journal != "wal") {
+        // returns, so it survives a killed process and a power cut alike. Readers never block a commit
+        // in WAL mode, which is why it matters when other programs look at the file.
+        std::string journal = pragmaText("PRAGMA journal_mode=WAL", rc);
+        const int primary = rc & 0xff;
+        if (journal != "wal" && (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)) {
+            // Busy is not "unavailable": another program holds a read transaction, and the switch
+            // needs the file to itself. Keep the journal the file has and switch after a later commit.
+            logWarning("store: another program is using %s; the write-ahead log is switched on once it "
+                       "lets go",
+                       dbPath.c_str());
+            walWanted = true;
+        } else if (journal != "wal") {
             // Some file systems cannot share memory maps; the rollback journal is just as durable at FULL.
             logWarning("store: write-ahead log unavailable in %s, using the rollback journal",
                        dataDir.c_str());
@@ -217,11 +265,12 @@ struct KeyValueStore::Impl {
                 return OpenResult::Failed;
             }
         }
-        if (!exec("PRAGMA synchronous=FULL") ||
-            !exec("CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY, type INTEGER, value)")) {
+        if (!exec("PRAGMA synchronous=FULL")) {
             reason = lastError();
-            return isDamageCode(sqlite3_extended_errcode(db)) ? OpenResult::Damaged : OpenResult::Failed;
+            return OpenResult::Failed;
         }
+        OpenResult writable = proveWritable(!tableExists, reason);
+        if (writable != OpenResult::Ok) return writable;
 
         rc = sqlite3_prepare_v2(db, "SELECT type, value FROM kv WHERE key = ?1", -1, &getStmt, nullptr);
         if (rc == SQLITE_OK) {
@@ -235,9 +284,44 @@ struct KeyValueStore::Impl {
         return OpenResult::Ok;
     }
 
+    // The write test: inside one transaction, create the table when it is new and write a row that is
+    // taken back at once. A file SQLite could only open for reading (no write permission) fails here
+    // rather than at every flush of the game. The test row never reaches the file.
+    OpenResult proveWritable(bool createTable, std::string& reason) {
+        auto failWith = [&](int rc) {
+            const int primary = rc & 0xff;
+            reason = (primary == SQLITE_BUSY || primary == SQLITE_LOCKED ? "another program holds it locked ("
+                                                                         : "it cannot be written (") +
+                     lastError() + ")";
+            if (sqlite3_get_autocommit(db) == 0) execQuietly("ROLLBACK");
+            return isDamageCode(rc) ? OpenResult::Damaged : OpenResult::Failed;
+        };
+        int rc = execQuietly("BEGIN IMMEDIATE");
+        if ((rc & 0xff) == SQLITE_BUSY && !createTable) {
+            // Another program is writing right now: nothing says this file cannot be written, and the
+            // flushes will wait for it or keep the changes until it is done.
+            logWarning("store: another program is writing to %s; saving waits for it", dbPath.c_str());
+            return OpenResult::Ok;
+        }
+        if (rc != SQLITE_OK) return failWith(rc);
+        if (createTable) {
+            rc = execQuietly("CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY, type INTEGER, value)");
+            if (rc != SQLITE_OK) return failWith(rc);
+        }
+        rc = execQuietly("SAVEPOINT write_test");
+        if (rc == SQLITE_OK)
+            rc = execQuietly("INSERT OR REPLACE INTO kv(key, type, value) VALUES('store write test', 0, 0)");
+        if (rc != SQLITE_OK) return failWith(rc);
+        rc = execQuietly("ROLLBACK TO write_test");
+        if (rc == SQLITE_OK) rc = execQuietly("RELEASE write_test");
+        if (rc == SQLITE_OK) rc = execQuietly(createTable ? "COMMIT" : "ROLLBACK");
+        if (rc != SQLITE_OK) return failWith(rc);
+        return OpenResult::Ok;
+    }
+
     // True when there is no kv table yet or it has our three columns. A database whose kv table is
     // laid out otherwise is someone else's file, not a store we can use.
-    bool kvTableFits(std::string& reason) {
+    bool kvTableFits(bool& exists, std::string& reason) {
         sqlite3_stmt* info = nullptr;
         if (sqlite3_prepare_v2(db, "PRAGMA table_info(kv)", -1, &info, nullptr) != SQLITE_OK) {
             reason = lastError();
@@ -254,6 +338,7 @@ struct KeyValueStore::Impl {
             hasValue = hasValue || name == "value";
         }
         sqlite3_finalize(info);
+        exists = columns > 0;
         if (columns == 0 || (hasKey && hasType && hasValue)) return true;
         reason = "its kv table is not laid out as key, type, value";
         return false;
@@ -276,14 +361,20 @@ struct KeyValueStore::Impl {
         return true;
     }
 
-    bool lookup(const std::string& key, Stored& out) {
-        if (!getStmt) return false;
+    Read lookup(const std::string& key, Stored& out) {
+        // Changes not yet saved are what the game wrote last, whether or not the file has them.
+        auto unsaved = pending.find(key);
+        if (unsaved != pending.end()) {
+            out = unsaved->second;
+            return Read::Found;
+        }
+        if (!getStmt) return Read::Missing;
         sqlite3_reset(getStmt);
         sqlite3_bind_text(getStmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
         int rc = sqlite3_step(getStmt);
-        bool found = false;
+        Read result = Read::Missing;
         if (rc == SQLITE_ROW) {
-            found = true;
+            result = Read::Found;
             out.type = sqlite3_column_int(getStmt, 0);
             out.storageClass = sqlite3_column_type(getStmt, 1);
             switch (out.storageClass) {
@@ -306,45 +397,206 @@ struct KeyValueStore::Impl {
             }
         } else if (rc != SQLITE_DONE) {
             logError("store: reading \"%s\" failed: %s", key.c_str(), lastError().c_str());
+            result = Read::Failed;
+            readFailed(sqlite3_extended_errcode(db));
         }
         sqlite3_reset(getStmt);
         sqlite3_clear_bindings(getStmt);
-        return found;
+        return result;
     }
 
-    // Binds the key and type, lets `bindValue` bind ?3, and writes inside the open transaction.
-    template <typename Bind> void store(const std::string& key, int type, Bind bindValue) {
-        if (!setStmt) return;
-        // A failed statement may roll the transaction back on its own, so ask SQLite rather than keep a flag.
-        if (sqlite3_get_autocommit(db) && !exec("BEGIN")) return;
+    // A read that fails leaves the caller with its default, which must never be saved over the value
+    // it stands for: from now on nothing reaches the file. A damaged file is moved aside at close.
+    void readFailed(int rc) {
+        if (isDamageCode(rc) && !damageSeen) {
+            damageSeen = true;
+            damageReason = lastError();
+        }
+        if (readBroken) return;
+        readBroken = true;
+        if (db && sqlite3_get_autocommit(db) == 0) execQuietly("ROLLBACK");
+        replay = true;
+        logError("store: %s could not be read; nothing more is saved to it in this run, so what it holds "
+                 "is not overwritten%s",
+                 dbPath.c_str(),
+                 damageSeen ? " (it is damaged and is moved aside when the game closes)" : "");
+        startFailing();
+    }
+
+    // Binds one value as `setStmt`'s ?3, in the storage class the getters expect back.
+    static void bindValue(sqlite3_stmt* stmt, const Stored& v) {
+        switch (v.storageClass) {
+        case SQLITE_INTEGER:
+            sqlite3_bind_int64(stmt, 3, v.i);
+            break;
+        case SQLITE_FLOAT:
+            sqlite3_bind_double(stmt, 3, v.d);
+            break;
+        case SQLITE_TEXT:
+            sqlite3_bind_text(stmt, 3, v.s.data(), static_cast<int>(v.s.size()), SQLITE_TRANSIENT);
+            break;
+        default:
+            sqlite3_bind_null(stmt, 3);
+            break;
+        }
+    }
+
+    // Writes one row into the open transaction; the result code.
+    int writeRow(const std::string& key, const Stored& v) {
         sqlite3_reset(setStmt);
         sqlite3_bind_text(setStmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-        sqlite3_bind_int(setStmt, 2, type);
-        bindValue(setStmt);
-        if (sqlite3_step(setStmt) != SQLITE_DONE) {
-            logError("store: writing \"%s\" failed: %s", key.c_str(), lastError().c_str());
-        }
+        sqlite3_bind_int(setStmt, 2, v.type);
+        bindValue(setStmt, v);
+        int rc = sqlite3_step(setStmt);
+        rc = rc == SQLITE_DONE ? SQLITE_OK : sqlite3_extended_errcode(db);
         sqlite3_reset(setStmt);
         sqlite3_clear_bindings(setStmt);
+        return rc;
     }
 
-    void commit() {
-        if (!db || sqlite3_get_autocommit(db)) return;
-        if (!exec("COMMIT")) {
-            logError("store: flush of %s failed, recent changes are not saved", dbPath.c_str());
-            if (!sqlite3_get_autocommit(db)) exec("ROLLBACK");
+    // Remembers the value and writes it inside the open transaction (unless saving is failing, when the
+    // next flush writes every remembered value at once).
+    void store(const std::string& key, Stored value) {
+        if (!setStmt) return;
+        // A transaction that ended on its own (SQLite rolls back after some errors) lost what we wrote.
+        if (!pending.empty() && sqlite3_get_autocommit(db)) replay = true;
+        pending[key] = std::move(value);
+        if (failing || readBroken) {
+            replay = true;
+            return;
         }
+        if (sqlite3_get_autocommit(db) && !exec("BEGIN")) {
+            replay = true;
+            return;
+        }
+        if (writeRow(key, pending[key]) != SQLITE_OK) {
+            logError("store: writing \"%s\" failed: %s", key.c_str(), lastError().c_str());
+            replay = true;
+        }
+    }
+
+    // Commits what is pending; true when everything written so far is in the file.
+    bool commit() {
+        if (!db) return pending.empty();
+        if (readBroken) return false;
+        if (pending.empty()) {
+            // Nothing of ours is open; an empty transaction has nothing to lose.
+            if (!sqlite3_get_autocommit(db)) execQuietly("COMMIT");
+            return true;
+        }
+        int rc = SQLITE_OK;
+        if (replay || sqlite3_get_autocommit(db)) {
+            if (sqlite3_get_autocommit(db)) rc = execQuietly("BEGIN");
+            for (auto it = pending.begin(); rc == SQLITE_OK && it != pending.end(); ++it)
+                rc = writeRow(it->first, it->second);
+        }
+        if (rc == SQLITE_OK) rc = execQuietly("COMMIT");
+        if (rc != SQLITE_OK) {
+            commitFailed(rc);
+            return false;
+        }
+        const size_t saved = pending.size();
+        pending.clear();
+        replay = false;
+        if (failing) {
+            failing = false;
+            sqlite3_busy_timeout(db, busyTimeoutMs);
+            logInfo("store: saving to %s works again; %zu changes kept in memory are saved", dbPath.c_str(),
+                    saved);
+            if (saveStateHandler) saveStateHandler(false);
+        }
+        if (walWanted) switchToWal();
+        return true;
+    }
+
+    // The commit failed: take the transaction back (the changes stay in `pending`) and try again at the
+    // next flush.
+    void commitFailed(int rc) {
+        const std::string why = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+        failReason = why;
+        if (!sqlite3_get_autocommit(db)) execQuietly("ROLLBACK");
+        replay = true;
+        if (failing) {
+            logDebug("store: flush of %s failed again (%s); %zu changes still kept in memory", dbPath.c_str(),
+                     why.c_str(), pending.size());
+            return;
+        }
+        logError("store: \"COMMIT\" failed: %s", why.c_str());
+        logError("store: flush of %s failed, recent changes are not saved", dbPath.c_str());
+        logInfo("store: the %zu changes are kept in memory and saved by the next flush that works",
+                pending.size());
+        startFailing();
+    }
+
+    // Enters the failing state once: later flushes try without waiting for locks, so a file another
+    // program holds for minutes does not freeze the game at every save.
+    void startFailing() {
+        if (failing) return;
+        failing = true;
+        if (db) sqlite3_busy_timeout(db, 0);
+        if (saveStateHandler) saveStateHandler(true);
+    }
+
+    // Switches to the write-ahead log that another program's lock kept off at open.
+    void switchToWal() {
+        sqlite3_busy_timeout(db, 0);
+        int rc = SQLITE_OK;
+        const std::string journal = pragmaText("PRAGMA journal_mode=WAL", rc);
+        sqlite3_busy_timeout(db, failing ? 0 : busyTimeoutMs);
+        const int primary = rc & 0xff;
+        if (journal == "wal") {
+            walWanted = false;
+            logInfo("store: %s now uses the write-ahead log", dbPath.c_str());
+        } else if (primary != SQLITE_BUSY && primary != SQLITE_LOCKED) {
+            walWanted = false;
+            logWarning("store: write-ahead log unavailable in %s, using the rollback journal",
+                       dataDir.c_str());
+        }
+    }
+
+    // The last flush before closing, waiting for locks as long as at open. True when nothing is lost.
+    bool finish() {
+        if (finished) return true;
+        finished = true;
+        saveStateHandler = nullptr;
+        if (db) sqlite3_busy_timeout(db, busyTimeoutMs);
+        const size_t unsaved = pending.size();
+        // A store that stopped saving after a failed read loses nothing when nothing was written since.
+        const bool saved = commit() || unsaved == 0;
+        if (!saved && unsaved > 0) {
+            logError("store: %zu changes could not be saved to %s before closing: %s", unsaved,
+                     dbPath.c_str(), readBroken ? "the file could not be read" : failReason.c_str());
+        }
+        pending.clear();
+        if (damageSeen) {
+            // The damaged file must not be written again: no checkpoint, the log file goes with it.
+            if (db) sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+            closeDatabase();
+            std::string movedTo, moveError;
+            if (moveAside(movedTo, moveError)) {
+                logWarning("store: %s is damaged (%s); moved it to %s, the next start begins a fresh store",
+                           dbPath.c_str(), damageReason.c_str(), movedTo.c_str());
+            } else {
+                logError("store: %s", moveError.c_str());
+            }
+        }
+        closeDatabase();
+        return saved;
     }
 };
 
 KeyValueStore::KeyValueStore() : impl_(std::make_unique<Impl>()) {}
 
 KeyValueStore::~KeyValueStore() {
-    if (impl_) impl_->commit();
+    if (impl_) impl_->finish();
 }
 
 KeyValueStore* KeyValueStore::getInstance() {
     return gStore.get();
+}
+
+void KeyValueStore::setBusyTimeout(int milliseconds) {
+    gBusyTimeoutMs = milliseconds > 0 ? milliseconds : kDefaultBusyTimeoutMs;
 }
 
 bool KeyValueStore::open(const std::string& dataDir, std::string* error) {
@@ -366,6 +618,7 @@ bool KeyValueStore::open(const std::string& dataDir, std::string* error) {
     Impl& impl = *store->impl_;
     impl.dataDir = dataDir;
     impl.dbPath = (fs::path(dataDir) / kStoreFile).string();
+    impl.busyTimeoutMs = gBusyTimeoutMs;
 
     std::string lockPath = (fs::path(dataDir) / kLockFile).string();
     impl.lockFd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
@@ -379,6 +632,7 @@ bool KeyValueStore::open(const std::string& dataDir, std::string* error) {
     Impl::OpenResult result = impl.openDatabase(reason);
     if (result == Impl::OpenResult::Damaged) {
         impl.closeDatabase();
+        impl.walWanted = false;
         std::string movedTo;
         std::string moveError;
         if (!impl.moveAside(movedTo, moveError)) return fail(moveError);
@@ -392,9 +646,11 @@ bool KeyValueStore::open(const std::string& dataDir, std::string* error) {
     return true;
 }
 
-void KeyValueStore::close() {
-    if (gStore) gStore->flush();
+bool KeyValueStore::close() {
+    if (!gStore) return true;
+    const bool saved = gStore->impl_->finish();
     gStore.reset();
+    return saved;
 }
 
 std::string KeyValueStore::defaultDataDir() {
@@ -408,7 +664,7 @@ std::string KeyValueStore::defaultDataDir() {
 
 bool KeyValueStore::getBoolForKey(const std::string& key, bool defaultValue) {
     Stored v;
-    if (!impl_->lookup(key, v)) return defaultValue;
+    if (impl_->lookup(key, v) != Impl::Read::Found) return defaultValue;
     switch (v.storageClass) {
     case SQLITE_INTEGER:
         return v.i != 0;
@@ -426,7 +682,7 @@ bool KeyValueStore::getBoolForKey(const std::string& key, bool defaultValue) {
 
 int KeyValueStore::getIntegerForKey(const std::string& key, int defaultValue) {
     Stored v;
-    if (!impl_->lookup(key, v)) return defaultValue;
+    if (impl_->lookup(key, v) != Impl::Read::Found) return defaultValue;
     switch (v.storageClass) {
     case SQLITE_INTEGER:
         return clampToInt(static_cast<long long>(v.i));
@@ -446,7 +702,7 @@ int KeyValueStore::getIntegerForKey(const std::string& key, int defaultValue) {
 
 float KeyValueStore::getFloatForKey(const std::string& key, float defaultValue) {
     Stored v;
-    if (!impl_->lookup(key, v)) return defaultValue;
+    if (impl_->lookup(key, v) != Impl::Read::Found) return defaultValue;
     switch (v.storageClass) {
     case SQLITE_INTEGER:
         return static_cast<float>(v.i);
@@ -464,7 +720,7 @@ float KeyValueStore::getFloatForKey(const std::string& key, float defaultValue) 
 
 double KeyValueStore::getDoubleForKey(const std::string& key, double defaultValue) {
     Stored v;
-    if (!impl_->lookup(key, v)) return defaultValue;
+    if (impl_->lookup(key, v) != Impl::Read::Found) return defaultValue;
     switch (v.storageClass) {
     case SQLITE_INTEGER:
         return static_cast<double>(v.i);
@@ -482,7 +738,7 @@ double KeyValueStore::getDoubleForKey(const std::string& key, double defaultValu
 
 std::string KeyValueStore::getStringForKey(const std::string& key, const std::string& defaultValue) {
     Stored v;
-    if (!impl_->lookup(key, v)) return defaultValue;
+    if (impl_->lookup(key, v) != Impl::Read::Found) return defaultValue;
     switch (v.storageClass) {
     case SQLITE_INTEGER:
         if (v.type == kBool) return v.i != 0 ? "true" : "false";
@@ -499,35 +755,61 @@ std::string KeyValueStore::getStringForKey(const std::string& key, const std::st
 }
 
 void KeyValueStore::setBoolForKey(const std::string& key, bool value) {
-    impl_->store(key, kBool, [value](sqlite3_stmt* s) { sqlite3_bind_int(s, 3, value ? 1 : 0); });
+    Stored v;
+    v.type = kBool;
+    v.storageClass = SQLITE_INTEGER;
+    v.i = value ? 1 : 0;
+    impl_->store(key, std::move(v));
 }
 
 void KeyValueStore::setIntegerForKey(const std::string& key, int value) {
-    impl_->store(key, kInt, [value](sqlite3_stmt* s) { sqlite3_bind_int(s, 3, value); });
+    Stored v;
+    v.type = kInt;
+    v.storageClass = SQLITE_INTEGER;
+    v.i = value;
+    impl_->store(key, std::move(v));
 }
 
 void KeyValueStore::setFloatForKey(const std::string& key, float value) {
-    impl_->store(key, kFloat,
-                 [value](sqlite3_stmt* s) { sqlite3_bind_double(s, 3, static_cast<double>(value)); });
+    Stored v;
+    v.type = kFloat;
+    // SQLite keeps a NaN as NULL; the value held in memory reads back the same way.
+    v.storageClass = std::isnan(value) ? SQLITE_NULL : SQLITE_FLOAT;
+    v.d = static_cast<double>(value);
+    impl_->store(key, std::move(v));
 }
 
 void KeyValueStore::setDoubleForKey(const std::string& key, double value) {
-    impl_->store(key, kDouble, [value](sqlite3_stmt* s) { sqlite3_bind_double(s, 3, value); });
+    Stored v;
+    v.type = kDouble;
+    v.storageClass = std::isnan(value) ? SQLITE_NULL : SQLITE_FLOAT;
+    v.d = value;
+    impl_->store(key, std::move(v));
 }
 
 void KeyValueStore::setStringForKey(const std::string& key, const std::string& value) {
-    impl_->store(key, kString, [&value](sqlite3_stmt* s) {
-        sqlite3_bind_text(s, 3, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
-    });
+    Stored v;
+    v.type = kString;
+    v.storageClass = SQLITE_TEXT;
+    v.s = value;
+    impl_->store(key, std::move(v));
 }
 
 bool KeyValueStore::hasKey(const std::string& key) {
     Stored v;
-    return impl_->lookup(key, v);
+    return impl_->lookup(key, v) == Impl::Read::Found;
 }
 
-void KeyValueStore::flush() {
-    impl_->commit();
+bool KeyValueStore::flush() {
+    return impl_->commit();
+}
+
+bool KeyValueStore::isSaveFailing() const {
+    return impl_->failing;
+}
+
+void KeyValueStore::setSaveStateHandler(SaveStateHandler handler) {
+    impl_->saveStateHandler = std::move(handler);
 }
 
 const std::string& KeyValueStore::getDataDir() const {

@@ -2,7 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <SDL_image.h>
+#include <fcntl.h>
 #include <signal.h> // NOLINT(modernize-deprecated-headers): POSIX kill(), not in <csignal>
+#include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -33,6 +36,63 @@ ProgramRun runProgram(const std::string& args) {
     int st = pclose(p);
     r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
     return r;
+}
+
+// Runs the program as an ordinary user (nobody, when the tests run as root, who may write any file).
+// Status 77 when that user cannot be taken.
+ProgramRun runProgramUnprivileged(const std::string& args) {
+    ProgramRun r;
+    int out[2];
+    if (pipe(out) != 0) return r;
+    const pid_t child = fork();
+    if (child < 0) return r;
+    if (child == 0) {
+        ::close(out[0]);
+        dup2(out[1], 1);
+        dup2(out[1], 2);
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(77);
+        const std::string cmd = std::string(SHOOTPOP_PROGRAM) + " " + args;
+        execl("/bin/sh", "sh", "-c", cmd.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    ::close(out[1]);
+    char buf[4096];
+    for (ssize_t n; (n = read(out[0], buf, sizeof buf)) > 0;) r.output.append(buf, size_t(n));
+    ::close(out[0]);
+    int st = 0;
+    waitpid(child, &st, 0);
+    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    return r;
+}
+
+// A look into a store file from outside, as `sqlite3` would take it.
+struct StoreFile {
+    explicit StoreFile(const fs::path& file) { sqlite3_open(file.string().c_str(), &db); }
+    ~StoreFile() { sqlite3_close(db); }
+    StoreFile(const StoreFile&) = delete;
+    StoreFile& operator=(const StoreFile&) = delete;
+    // The first column of the first row ("<none>" when there is no row).
+    std::string text(const std::string& sql) const {
+        sqlite3_stmt* stmt = nullptr;
+        std::string out = "<none>";
+        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK &&
+            sqlite3_step(stmt) == SQLITE_ROW) {
+            const unsigned char* t = sqlite3_column_text(stmt, 0);
+            out = t ? reinterpret_cast<const char*>(t) : "";
+        }
+        sqlite3_finalize(stmt);
+        return out;
+    }
+    bool exec(const std::string& sql) const {
+        return sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
+    sqlite3* db = nullptr;
+};
+
+size_t countOf(const std::string& text, const std::string& part) {
+    size_t n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++n;
+    return n;
 }
 
 class Program : public ::testing::Test {
@@ -159,6 +219,143 @@ TEST_F(Program, ALevelThatCannotBeLoadedStopsTheRunWithTheLoadersMessage) {
     // The level itself is fine once its file is: the same run plays it.
     ProgramRun ok = runProgram("--headless --level 2 --frames 5 " + data());
     EXPECT_EQ(ok.status, 0) << ok.output;
+}
+
+TEST_F(Program, AnotherProgramReadingTheStoreAtStartUpDelaysSavingButLosesNothing) {
+    const fs::path db = dir / "data" / "store.sqlite";
+    fs::create_directories(db.parent_path());
+    {
+        StoreFile made(db); // the table as `sqlite3` makes it, with the rollback journal
+        ASSERT_TRUE(made.exec("CREATE TABLE kv(key TEXT PRIMARY KEY, type INTEGER, value)"));
+    }
+    // Close-on-exec: the game started below must not hold the reader's pipes open.
+    int ready[2], release[2];
+    ASSERT_EQ(pipe2(ready, O_CLOEXEC), 0);
+    ASSERT_EQ(pipe2(release, O_CLOEXEC), 0);
+    const pid_t reader = fork();
+    ASSERT_GE(reader, 0);
+    if (reader == 0) {
+        ::close(ready[0]);
+        ::close(release[1]);
+        StoreFile held(db);
+        if (!held.exec("BEGIN; SELECT * FROM kv;")) _exit(3);
+        char c = 'R';
+        if (write(ready[1], &c, 1) != 1) _exit(4);
+        if (read(release[0], &c, 1) < 0) _exit(5);
+        held.exec("COMMIT");
+        _exit(0);
+    }
+    ::close(ready[1]);
+    ::close(release[0]);
+    char c = 0;
+    ASSERT_EQ(read(ready[0], &c, 1), 1);
+    ::close(ready[0]);
+
+    // The reader lets go once the game has found it cannot save; the game must then save it all.
+    const std::string cmd = std::string(SHOOTPOP_PROGRAM) + " --headless --frames 30 " + data() + " 2>&1";
+    FILE* p = popen(cmd.c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    std::string output;
+    char line[4096];
+    bool released = false;
+    while (fgets(line, sizeof line, p)) {
+        output += line;
+        if (!released && std::string(line).find("recent changes are not saved") != std::string::npos) {
+            released = write(release[1], "G", 1) == 1;
+        }
+    }
+    const int st = pclose(p);
+    ::close(release[1]);
+    waitpid(reader, nullptr, 0);
+    ASSERT_TRUE(WIFEXITED(st));
+    EXPECT_EQ(WEXITSTATUS(st), 0) << output;
+    EXPECT_TRUE(released) << output;
+    EXPECT_EQ(countOf(output, "recent changes are not saved"), 1u) << output;
+    EXPECT_EQ(countOf(output, "write-ahead log unavailable"), 0u) << output;
+    EXPECT_EQ(countOf(output, "the player is told"), 1u) << output;
+    StoreFile saved(db);
+    EXPECT_EQ(saved.text("SELECT value FROM kv WHERE key = 'TheGameIsInited'"), "1");
+    EXPECT_EQ(saved.text("SELECT value FROM kv WHERE key = 'USER_GOLD'"), "MjAw"); // 200 coins
+    EXPECT_EQ(saved.text("SELECT value FROM kv WHERE key = 'FIRST_TIME_VALUE'"), "1");
+    EXPECT_EQ(saved.text("PRAGMA journal_mode"), "wal");
+}
+
+TEST_F(Program, AReadOnlyStoreFileStopsTheStartWithAMessage) {
+    const fs::path data = dir / "data";
+    ASSERT_EQ(runProgram("--headless --frames 1 " + this->data()).status, 0);
+    const fs::path db = data / "store.sqlite";
+    ASSERT_EQ(chmod(db.c_str(), 0444), 0);
+    ASSERT_EQ(chmod(dir.c_str(), 0777), 0);
+    ASSERT_EQ(chmod(data.c_str(), 0777), 0);
+    for (const auto& entry : fs::directory_iterator(data)) {
+        if (entry.path() != db) {
+            ASSERT_EQ(chmod(entry.path().c_str(), 0666), 0);
+        }
+    }
+    const std::string before = StoreFile(db).text("SELECT count(*) FROM kv");
+
+    ProgramRun r = runProgramUnprivileged("--headless --frames 30 " + this->data());
+    if (r.status == 77) GTEST_SKIP() << "cannot take an ordinary user's rights here";
+    EXPECT_EQ(r.status, 1) << r.output;
+    EXPECT_NE(r.output.find("shootpop: cannot open the store " + db.string() + ": it cannot be written"),
+              std::string::npos)
+        << r.output;
+    EXPECT_EQ(countOf(r.output, "readonly database"), 1u) << r.output; // the message, not a flood of errors
+    EXPECT_EQ(StoreFile(db).text("SELECT count(*) FROM kv"), before);
+}
+
+TEST_F(Program, ATruncatedConfigurationAtFirstStartDoesNotSpoilTheSeedingOfTheNextStart) {
+    const fs::path res = dir / "res";
+    fs::copy(SHOOTPOP_SOURCE_RESOURCES, res, fs::copy_options::recursive);
+    const fs::path config = res / "UI" / "ui_cfg.json";
+    const uintmax_t size = fs::file_size(config);
+    fs::resize_file(config, size / 2);
+    ProgramRun r = runProgram("--headless --frames 30 --resources " + res.string() + " " + data());
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("first-run seeding waits"), std::string::npos) << r.output;
+    {
+        StoreFile first(dir / "data" / "store.sqlite");
+        EXPECT_EQ(first.text("SELECT value FROM kv WHERE key = 'TheGameIsInited'"), "<none>");
+        EXPECT_EQ(first.text("SELECT value FROM kv WHERE key = 'USER_GOLD'"), "<none>");
+    }
+
+    fs::copy_file(fs::path(SHOOTPOP_SOURCE_RESOURCES) / "UI" / "ui_cfg.json", config,
+                  fs::copy_options::overwrite_existing);
+    r = runProgram("--headless --frames 30 --resources " + res.string() + " " + data());
+    ASSERT_EQ(r.status, 0) << r.output;
+    StoreFile seeded(dir / "data" / "store.sqlite");
+    EXPECT_EQ(seeded.text("SELECT value FROM kv WHERE key = 'TheGameIsInited'"), "1");
+    EXPECT_EQ(seeded.text("SELECT value FROM kv WHERE key = 'USER_GOLD'"), "MjAw"); // the shipped 200 coins
+    EXPECT_NE(seeded.text("SELECT count(*) FROM kv WHERE key LIKE 'SKILL_NUM_%'"), "0");
+    EXPECT_EQ(seeded.text("SELECT value FROM kv WHERE key = 'UNLOCK_LEVEL'"), "MQ==");
+}
+
+TEST_F(Program, AStoreCutByOneByteIsMovedAsideAtTheFirstStartAndNeverWrittenTo) {
+    const fs::path data = dir / "data";
+    const fs::path db = data / "store.sqlite";
+    ASSERT_EQ(runProgram("--headless --frames 1 " + this->data()).status, 0);
+    {
+        StoreFile rich(db);
+        ASSERT_TRUE(rich.exec("UPDATE kv SET value = 'OTk5' WHERE key = 'USER_GOLD'")); // 999 coins
+    }
+    fs::resize_file(db, fs::file_size(db) - 1);
+    const std::string damaged = [&] {
+        std::ifstream in(db, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }();
+
+    ProgramRun r = runProgram("--headless --frames 30 " + this->data());
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("is damaged (integrity_check"), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("reading \""), std::string::npos) << r.output;
+    fs::path aside;
+    for (const auto& entry : fs::directory_iterator(data))
+        if (entry.path().filename().string().rfind("store.sqlite.damaged-", 0) == 0) aside = entry.path();
+    ASSERT_FALSE(aside.empty()) << r.output;
+    std::ifstream in(aside, std::ios::binary);
+    EXPECT_TRUE(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()) == damaged)
+        << "the damaged store was written to";
+    EXPECT_EQ(StoreFile(aside).text("SELECT value FROM kv NOT INDEXED WHERE key = 'USER_GOLD'"), "OTk5");
 }
 
 TEST_F(Program, ASecondInstanceOnTheSameDataFolderIsRefused) {

@@ -3,6 +3,9 @@
 
 #include "notify/NotificationCenter.h"
 
+#include <cctype>
+#include <functional>
+
 namespace {
 
 // Five packs, two first-run booster grants, 100 starting coins.
@@ -22,6 +25,11 @@ class GlobalTest : public datatest::DataTest {
 protected:
     void SetUp() override {
         DataTest::SetUp();
+        install();
+    }
+
+    // The resources of a whole install.
+    void install() {
         resource("UI/ui_cfg.json", kConfig);
         resource("sound/sound.json", kSounds);
         resource("CSV/Point.csv", "id,x,y,c,page\n1,0,0,0,1\n2,0,0,0,1\n3,0,0,0,1\n");
@@ -122,10 +130,96 @@ TEST_F(GlobalTest, DebugUnlocksEveryLevelThatExistsOnEveryStart) {
     EXPECT_EQ(UserData::sharedUserData()->GetUnlockLevel(), 3);
 }
 
-TEST_F(GlobalTest, NoLevelFilesUnlocksNothing) {
-    std::filesystem::remove_all(std::filesystem::path(resources_.path()) / "Level");
+// A broken install at first start: what it does to the resources, and the warning it gives.
+struct BrokenInstall {
+    const char* what;
+    std::function<void(const std::filesystem::path& resources)> breakIt;
+    const char* warning;
+};
+
+class BrokenInstallTest : public GlobalTest, public ::testing::WithParamInterface<BrokenInstall> {};
+
+TEST_P(BrokenInstallTest, SeedingWaitsForAStartWithTheWholeInstall) {
+    GetParam().breakIt(resources_.path());
     GlobalData::sharedGlobalData();
-    EXPECT_EQ(UserData::sharedUserData()->GetUnlockLevel(), 0);
+    UserData* user = UserData::sharedUserData();
+    EXPECT_TRUE(warned(GetParam().warning)) << GetParam().what;
+    EXPECT_FALSE(user->GetLevelDataInited());
+    EXPECT_FALSE(store().hasKey("USER_GOLD"));
+    EXPECT_FALSE(store().hasKey("SKILL_NUM_0"));
+    EXPECT_FALSE(store().hasKey("UNLOCK_LEVEL"));
+    EXPECT_EQ(user->GetUnlockLevel(), 1);
+
+    // The install is mended: the next start seeds as a first run does.
+    install();
+    restart();
+    user = UserData::sharedUserData();
+    EXPECT_TRUE(user->GetLevelDataInited());
+    EXPECT_EQ(user->GetUserGold(), 100);
+    EXPECT_EQ(user->GetXXSkillNum(0), 2);
+    EXPECT_EQ(user->GetXXSkillNum(3), 5);
+    EXPECT_EQ(user->GetUnlockLevel(), 1);
+    EXPECT_TRUE(store().hasKey("LEVEL_STAR_3"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Installs, BrokenInstallTest,
+    ::testing::Values(
+        BrokenInstall{"configuration cut in half",
+                      [](const std::filesystem::path& r) {
+                          const std::string whole = kConfig;
+                          datatest::writeFile(r, "UI/ui_cfg.json", whole.substr(0, whole.size() / 2));
+                      },
+                      "first-run seeding waits: UI/ui_cfg.json did not load"},
+        BrokenInstall{"empty configuration",
+                      [](const std::filesystem::path& r) { datatest::writeFile(r, "UI/ui_cfg.json", ""); },
+                      "first-run seeding waits: UI/ui_cfg.json did not load"},
+        BrokenInstall{"no configuration",
+                      [](const std::filesystem::path& r) { std::filesystem::remove(r / "UI/ui_cfg.json"); },
+                      "first-run seeding waits: UI/ui_cfg.json did not load"},
+        BrokenInstall{"no level folder",
+                      [](const std::filesystem::path& r) { std::filesystem::remove_all(r / "Level"); },
+                      "first-run seeding waits: no level files"}),
+    [](const ::testing::TestParamInfo<BrokenInstall>& info) {
+        std::string name;
+        for (const char* c = info.param.what; *c; ++c)
+            if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
+        return name;
+    });
+
+TEST_F(GlobalTest, LateSeedingKeepsWhatThePlayerEarnedAndSeedingTwiceGivesWhatOnceGives) {
+    resource("UI/ui_cfg.json", "");
+    GlobalData::sharedGlobalData();
+    UserData* user = UserData::sharedUserData();
+    // Played on the broken install: level 1 won with three stars, boosters bought.
+    user->SetLevelStarNum(1, 3);
+    user->SetLevelScore(1, 4200);
+    user->SetUnlockLevel(2);
+    user->SetXXSkillNum(3, 9);
+    user->SetUserGold(30);
+
+    resource("UI/ui_cfg.json", kConfig);
+    restart();
+    user = UserData::sharedUserData();
+    EXPECT_TRUE(user->GetLevelDataInited());
+    EXPECT_EQ(user->GetLevelStarNum(1), 3);
+    EXPECT_EQ(user->GetLevelScore(1), 4200);
+    EXPECT_EQ(user->GetUnlockLevel(), 2);
+    EXPECT_EQ(user->GetXXSkillNum(3), 9); // more than the grant of 5
+    EXPECT_EQ(user->GetXXSkillNum(0), 2);
+    EXPECT_EQ(user->GetUserGold(), 100); // the starting coins, not fewer
+    EXPECT_EQ(user->GetLevelScore(2), 0);
+    EXPECT_TRUE(store().hasKey("LEVEL_SCORE_2"));
+
+    // A crash lost the done flag (it is saved with the next write): seeding again changes nothing.
+    store().setBoolForKey("TheGameIsInited", false);
+    store().flush();
+    const auto before = storedValues();
+    restart();
+    auto after = storedValues();
+    EXPECT_EQ(after["TheGameIsInited"], "true");
+    after["TheGameIsInited"] = before.at("TheGameIsInited");
+    EXPECT_EQ(after, before);
 }
 
 TEST_F(GlobalTest, GoldCacheIsReloadedOnlyWhileZeroOrLess) {

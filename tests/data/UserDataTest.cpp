@@ -75,9 +75,9 @@ TEST_F(DataTest, EncodedValuesAreStoredAsBase64OfTheirDecimalText) {
 
 TEST_F(DataTest, StoredZeroReadsZeroNotTheDefault) {
     UserData* user = UserData::sharedUserData();
-    user->SetUnlockLevel(0);
-    EXPECT_EQ(store().getStringForKey("UNLOCK_LEVEL"), "MA==");
-    EXPECT_EQ(user->GetUnlockLevel(), 0);
+    user->SetValueByKey("RATE_LEVEL", "0");
+    EXPECT_EQ(store().getStringForKey("RATE_LEVEL"), "MA==");
+    EXPECT_EQ(user->GetValueByKey("RATE_LEVEL", "7"), 0);
 }
 
 TEST_F(DataTest, ValuesThatDecodeToNothingReadTheDefault) {
@@ -92,10 +92,26 @@ TEST_F(DataTest, ValuesThatDecodeToNothingReadTheDefault) {
         {UserData::encode("abc"), 0},    // no digits at all: 0, not the default
     };
     for (const auto& [text, value] : stored) {
+        store().setStringForKey("RATE_LEVEL", text);
+        EXPECT_EQ(user->GetValueByKey("RATE_LEVEL", "1"), value) << '"' << text << '"';
+    }
+    EXPECT_EQ(user->GetValueByKey("NEVER_WRITTEN", "7"), 7);
+}
+
+TEST_F(DataTest, UnlockedLevelReadsAtLeastOne) {
+    // A store written by an install without level files holds 0; level 1 must stay playable.
+    UserData* user = UserData::sharedUserData();
+    const std::vector<std::pair<std::string, int>> stored = {
+        {UserData::encode("0"), 1}, {UserData::encode("-3"), 1},  {UserData::encode("abc"), 1},
+        {UserData::encode("1"), 1}, {UserData::encode("12"), 12},
+    };
+    for (const auto& [text, value] : stored) {
         store().setStringForKey("UNLOCK_LEVEL", text);
         EXPECT_EQ(user->GetUnlockLevel(), value) << '"' << text << '"';
     }
-    EXPECT_EQ(user->GetValueByKey("NEVER_WRITTEN", "7"), 7);
+    user->SetUnlockLevel(0);
+    EXPECT_EQ(store().getStringForKey("UNLOCK_LEVEL"), "MA=="); // stored as written
+    EXPECT_EQ(user->GetUnlockLevel(), 1);
 }
 
 TEST_F(DataTest, LevelScoreRaisesTheHighScoreOnlyWhenReached) {

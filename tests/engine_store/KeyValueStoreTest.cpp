@@ -1,5 +1,6 @@
 // The player's store: values survive restarts and kills after a flush, damaged files are moved aside,
-// one process per data folder.
+// one process per data folder, and a file that other programs hold or that cannot be written loses
+// nothing without saying so.
 #include "store/KeyValueStore.h"
 #include "base/Log.h"
 
@@ -17,6 +18,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -37,6 +39,7 @@ protected:
     }
     void TearDown() override {
         KeyValueStore::close();
+        KeyValueStore::setBusyTimeout(0);
         eng::setLogSink(nullptr);
         std::error_code ec;
         fs::remove_all(root, ec);
@@ -76,6 +79,55 @@ std::string readFile(const fs::path& path) {
 void writeFile(const fs::path& path, const std::string& bytes) {
     fs::create_directories(path.parent_path());
     std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// A second connection to a store file, as another program (a backup tool, `sqlite3`) would hold it.
+class OtherConnection {
+public:
+    explicit OtherConnection(const fs::path& file) {
+        fs::create_directories(file.parent_path());
+        if (sqlite3_open(file.string().c_str(), &db_) != SQLITE_OK) ADD_FAILURE() << sqlite3_errmsg(db_);
+    }
+    ~OtherConnection() { sqlite3_close(db_); }
+    OtherConnection(const OtherConnection&) = delete;
+    OtherConnection& operator=(const OtherConnection&) = delete;
+
+    // Runs statements, failing the test when they fail.
+    void exec(const char* sql) {
+        char* msg = nullptr;
+        if (sqlite3_exec(db_, sql, nullptr, nullptr, &msg) != SQLITE_OK) ADD_FAILURE() << sql << ": " << msg;
+        sqlite3_free(msg);
+    }
+    // The first column of the first row of a query ("" when there is none).
+    std::string text(const char* sql) {
+        sqlite3_stmt* stmt = nullptr;
+        std::string out;
+        if (sqlite3_prepare_v2(db_, sql, -1, &stmt, nullptr) == SQLITE_OK &&
+            sqlite3_step(stmt) == SQLITE_ROW) {
+            const unsigned char* t = sqlite3_column_text(stmt, 0);
+            out = t ? reinterpret_cast<const char*>(t) : "";
+        }
+        sqlite3_finalize(stmt);
+        return out;
+    }
+
+private:
+    sqlite3* db_ = nullptr;
+};
+
+// Writes a store the size of a played game's: a hundred encoded values and the switches.
+void seedLikeAGame(KeyValueStore& store) {
+    for (int level = 0; level <= 30; ++level) {
+        store.setStringForKey("LEVEL_SCORE_" + std::to_string(level), "MA==");
+        store.setStringForKey("LEVEL_STAR_" + std::to_string(level), "MA==");
+        store.setStringForKey("LEVEL_HIGH_SCORE_" + std::to_string(level), "MA==");
+        store.flush();
+    }
+    store.setStringForKey("USER_GOLD", "OTk5");
+    store.setStringForKey("UNLOCK_LEVEL", "MTI=");
+    store.setBoolForKey("TheGameIsInited", true);
+    store.setBoolForKey("SOUND_ON", true);
+    store.flush();
 }
 
 TEST_F(KeyValueStoreTest, ValuesSurviveCloseAndReopen) {
@@ -243,6 +295,18 @@ TEST_F(KeyValueStoreTest, DamagedFileIsMovedAsideAndAFreshStoreStarts) {
              for (size_t i = 4096; i < 8192; ++i) bytes[i] = static_cast<char>(0xa5);
              writeFile(db, bytes);
          }},
+        {"one byte cut off the end",
+         [](const fs::path& db) {
+             KeyValueStore* store = openAt(db.parent_path().string());
+             ASSERT_NE(store, nullptr);
+             seedLikeAGame(*store);
+             KeyValueStore::close();
+             fs::resize_file(db, fs::file_size(db) - 1);
+             // The cut spoils the key index only, which quick_check does not compare with the table.
+             OtherConnection check(db);
+             ASSERT_EQ(check.text("PRAGMA quick_check"), "ok");
+             ASSERT_NE(check.text("PRAGMA integrity_check"), "ok");
+         }},
         {"someone else's kv table",
          [](const fs::path& db) {
              fs::create_directories(db.parent_path());
@@ -282,6 +346,172 @@ TEST_F(KeyValueStoreTest, DamagedFileIsMovedAsideAndAFreshStoreStarts) {
         KeyValueStore::close();
         eng::setLogSink(nullptr);
     }
+}
+
+TEST_F(KeyValueStoreTest, AReaderHoldingTheFileDelaysSavingButLosesNothing) {
+    KeyValueStore::setBusyTimeout(50);
+    const fs::path db = fs::path(dir) / "store.sqlite";
+    // The file as `sqlite3` leaves it (rollback journal), and a program reading it all along.
+    OtherConnection reader(db);
+    reader.exec("CREATE TABLE kv(key TEXT PRIMARY KEY, type INTEGER, value)");
+    reader.exec("BEGIN; SELECT * FROM kv;");
+
+    std::vector<std::string> warnings;
+    eng::setLogSink([&](eng::LogLevel level, const std::string& text) {
+        if (level >= eng::LogLevel::Warning) warnings.push_back(text);
+    });
+    KeyValueStore* store = openAt(dir); // busy is not a reason to refuse the start
+    ASSERT_NE(store, nullptr);
+    std::vector<bool> told;
+    store->setSaveStateHandler([&told](bool failing) { told.push_back(failing); });
+    for (const std::string& w : warnings)
+        EXPECT_EQ(w.find("write-ahead log unavailable"), std::string::npos) << w;
+
+    store->setStringForKey("USER_GOLD", "OTk5");
+    store->setBoolForKey("TheGameIsInited", true);
+    EXPECT_FALSE(store->flush());
+    EXPECT_TRUE(store->isSaveFailing());
+    store->setIntegerForKey("SKILL_NUM_0", 3);
+    store->setStringForKey("USER_GOLD", "MTAwMA==");
+    EXPECT_FALSE(store->flush());
+    // Told once, and the game still reads what it wrote.
+    EXPECT_EQ(told, (std::vector<bool>{true}));
+    EXPECT_EQ(store->getStringForKey("USER_GOLD"), "MTAwMA==");
+    EXPECT_EQ(store->getIntegerForKey("SKILL_NUM_0"), 3);
+    EXPECT_TRUE(store->getBoolForKey("TheGameIsInited"));
+    EXPECT_EQ(reader.text("SELECT count(*) FROM kv"), "0");
+
+    reader.exec("COMMIT");
+    EXPECT_TRUE(store->flush());
+    EXPECT_FALSE(store->isSaveFailing());
+    EXPECT_EQ(told, (std::vector<bool>{true, false}));
+    EXPECT_EQ(reader.text("SELECT count(*) FROM kv"), "3");
+    EXPECT_EQ(reader.text("SELECT value FROM kv WHERE key = 'USER_GOLD'"), "MTAwMA==");
+    // The switch the reader kept off at open is made once it let go; readers never block a commit now.
+    EXPECT_EQ(reader.text("PRAGMA journal_mode"), "wal");
+
+    // A writer holding the file fails saving anew, and the player is told anew.
+    reader.exec("BEGIN IMMEDIATE; INSERT INTO kv VALUES('other', 5, 'x');");
+    store->setIntegerForKey("CarIndex", 2);
+    EXPECT_FALSE(store->flush());
+    EXPECT_EQ(told, (std::vector<bool>{true, false, true}));
+    reader.exec("ROLLBACK");
+    EXPECT_TRUE(store->flush());
+    KeyValueStore::close();
+    store = openAt(dir);
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(store->getStringForKey("USER_GOLD"), "MTAwMA==");
+    EXPECT_EQ(store->getIntegerForKey("CarIndex"), 2);
+    EXPECT_FALSE(store->hasKey("other"));
+}
+
+TEST_F(KeyValueStoreTest, ChangesThatCannotBeSavedByCloseMakeCloseFail) {
+    KeyValueStore::setBusyTimeout(50);
+    KeyValueStore* store = openAt(dir);
+    ASSERT_NE(store, nullptr);
+    store->setIntegerForKey("CarIndex", 1);
+    ASSERT_TRUE(store->flush());
+    OtherConnection writer(fs::path(dir) / "store.sqlite");
+    writer.exec("BEGIN IMMEDIATE; INSERT INTO kv VALUES('other', 5, 'x');");
+    store->setIntegerForKey("CarIndex", 2);
+    EXPECT_FALSE(KeyValueStore::close());
+    writer.exec("ROLLBACK");
+    store = openAt(dir);
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(store->getIntegerForKey("CarIndex"), 1);
+    EXPECT_TRUE(KeyValueStore::close()); // nothing unsaved
+}
+
+TEST_F(KeyValueStoreTest, AReadOnlyStoreFileIsRefusedAtOpenAndLeftAsItWas) {
+    KeyValueStore* store = openAt(dir);
+    ASSERT_NE(store, nullptr);
+    store->setStringForKey("USER_GOLD", "OTk5");
+    KeyValueStore::close();
+    const fs::path db = fs::path(dir) / "store.sqlite";
+    const std::string before = readFile(db);
+    ASSERT_EQ(chmod(db.c_str(), 0444), 0);
+    // Root may write any file, so the open is tried by an ordinary user: the folder and the lock file
+    // are theirs to use, only the store file is read-only.
+    ASSERT_EQ(chmod(root.c_str(), 0777), 0);
+    ASSERT_EQ(chmod(dir.c_str(), 0777), 0);
+    ASSERT_EQ(chmod((fs::path(dir) / "store.lock").c_str(), 0666), 0);
+
+    int message[2];
+    ASSERT_EQ(pipe(message), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(message[0]);
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(77);
+        std::string error;
+        const bool opened = KeyValueStore::open(dir, &error);
+        if (write(message[1], error.data(), error.size()) < 0) _exit(4);
+        KeyValueStore::close();
+        _exit(opened ? 1 : 0);
+    }
+    ::close(message[1]);
+    std::string error;
+    char buf[512];
+    for (ssize_t n; (n = read(message[0], buf, sizeof buf)) > 0;) error.append(buf, size_t(n));
+    ::close(message[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "cannot take an ordinary user's rights here";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "a read-only store opened";
+    EXPECT_NE(error.find("cannot open the store " + db.string()), std::string::npos) << error;
+    EXPECT_NE(error.find("cannot be written"), std::string::npos) << error;
+    EXPECT_TRUE(readFile(db) == before);
+    EXPECT_TRUE(damagedFiles(dir).empty());
+}
+
+TEST_F(KeyValueStoreTest, AReadThatFailsStopsSavingAndTheDamagedFileIsMovedAsideAtClose) {
+    KeyValueStore* store = openAt(dir);
+    ASSERT_NE(store, nullptr);
+    seedLikeAGame(*store);
+    KeyValueStore::close(); // checkpointed: every page is in the file itself
+    store = openAt(dir);
+    ASSERT_NE(store, nullptr);
+    std::vector<bool> told;
+    store->setSaveStateHandler([&told](bool failing) { told.push_back(failing); });
+    std::vector<std::string> warnings;
+    eng::setLogSink([&](eng::LogLevel level, const std::string& text) {
+        if (level >= eng::LogLevel::Warning) warnings.push_back(text);
+    });
+
+    // The disk spoils the key index under the running game; another program's commit makes the store
+    // read its pages from the file again.
+    const fs::path db = fs::path(dir) / "store.sqlite";
+    OtherConnection other(db);
+    const int indexPage = std::stoi(other.text("SELECT rootpage FROM sqlite_master WHERE type = 'index'"));
+    const int pageSize = std::stoi(other.text("PRAGMA page_size"));
+    {
+        std::fstream file(db, std::ios::in | std::ios::out | std::ios::binary);
+        file.seekp(std::streamoff(indexPage - 1) * pageSize);
+        file << std::string(size_t(pageSize), '\xa5');
+    }
+    other.exec("PRAGMA user_version = 1");
+
+    EXPECT_EQ(store->getStringForKey("USER_GOLD", "default"), "default");
+    EXPECT_TRUE(store->isSaveFailing());
+    EXPECT_EQ(told, (std::vector<bool>{true}));
+    // What the game writes now (perhaps from the default it was given) never reaches the file.
+    store->setStringForKey("USER_GOLD", "MjAw");
+    EXPECT_FALSE(store->flush());
+    EXPECT_EQ(store->getStringForKey("USER_GOLD"), "MjAw");
+    EXPECT_EQ(other.text("SELECT value FROM kv NOT INDEXED WHERE key = 'USER_GOLD'"), "OTk5");
+    EXPECT_EQ(told, (std::vector<bool>{true}));
+
+    EXPECT_FALSE(KeyValueStore::close());
+    const std::vector<fs::path> moved = damagedFiles(dir);
+    ASSERT_EQ(moved.size(), 1u);
+    ASSERT_FALSE(warnings.empty());
+    EXPECT_NE(warnings.back().find(moved[0].filename().string()), std::string::npos) << warnings.back();
+    OtherConnection aside(moved[0]);
+    EXPECT_EQ(aside.text("SELECT value FROM kv NOT INDEXED WHERE key = 'USER_GOLD'"), "OTk5");
+    store = openAt(dir);
+    ASSERT_NE(store, nullptr);
+    EXPECT_FALSE(store->hasKey("USER_GOLD"));
 }
 
 TEST_F(KeyValueStoreTest, SecondProcessOnOneFolderIsRefusedUntilTheFirstExits) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <rapidjson/document.h>
+#include <sqlite3.h>
 
 #include <filesystem>
 #include <string>
@@ -13,6 +14,8 @@
 #include "GlobalData.h"
 #include "MainScene.h"
 #include "MobClickCpp.h"
+#include "SaveNotice.h"
+#include "UserData.h"
 
 namespace fs = std::filesystem;
 
@@ -40,6 +43,7 @@ protected:
         host::setHost(nullptr);
         umeng::MobClickCpp::reset();
         eng::KeyValueStore::close();
+        eng::KeyValueStore::setBusyTimeout(0);
         fs::remove_all(dir);
     }
     // One launch on a frame of the given pixel size.
@@ -143,6 +147,78 @@ TEST_F(Launch, WakesTheHostAndRunsTheMenuSceneWithItsLoadingScreen) {
     EXPECT_NE(menu->getChildByTag(MainScene::kBackgroundTag), nullptr);
     for (int i = 0; i < 2; ++i) director->step(1.f / 60);
     EXPECT_EQ(menu->getChildByTag(MainScene::kBackgroundTag), nullptr);
+}
+
+// The notices named SaveNotice::kNodeName in the running scene, and whether one shows the text.
+int saveNotices(bool* showsText = nullptr) {
+    eng::Scene* scene = eng::Director::getInstance()->getRunningScene();
+    int count = 0;
+    if (!scene) return 0;
+    for (eng::Node* child : scene->getChildren()) {
+        if (child->getName() != SaveNotice::kNodeName) continue;
+        ++count;
+        for (eng::Node* part : child->getChildren()) {
+            auto* label = dynamic_cast<eng::Label*>(part);
+            if (label && showsText) *showsText = label->getString() == SaveNotice::kText;
+        }
+    }
+    return count;
+}
+
+TEST_F(Launch, ThePlayerIsToldOnceWhenProgressCannotBeSavedAndItIsSavedWhenItCanBe) {
+    // Stores opened from here on give up on a lock after 50 ms, so the failing saves are quick.
+    eng::KeyValueStore::close();
+    eng::KeyValueStore::setBusyTimeout(50);
+    std::string error;
+    ASSERT_TRUE(eng::KeyValueStore::open(dir.string(), &error)) << error;
+    launch(720, 1280);
+    eng::Director* director = eng::Director::getInstance();
+    auto frames = [director](float seconds) {
+        for (int i = 0; i < int(seconds * 60.f) + 2; ++i) director->step(1.f / 60);
+    };
+    frames(0.5f);
+    EXPECT_EQ(saveNotices(), 0);
+    eng::KeyValueStore* store = eng::KeyValueStore::getInstance();
+
+    // Another program writes to the file and keeps it.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open((dir / "store.sqlite").string().c_str(), &other), SQLITE_OK);
+    auto exec = [other](const char* sql) {
+        ASSERT_EQ(sqlite3_exec(other, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(other);
+    };
+    exec("BEGIN IMMEDIATE; INSERT INTO kv VALUES('other', 5, 'x');");
+    GlobalData::sharedGlobalData()->SetUserGold(1234);
+    EXPECT_TRUE(store->isSaveFailing());
+    director->step(1.f / 60);
+    bool showsText = false;
+    EXPECT_EQ(saveNotices(&showsText), 1);
+    EXPECT_TRUE(showsText);
+    // Later saves that fail too add nothing: the player has been told.
+    UserData::sharedUserData()->SetLevelStarNum(1, 2);
+    director->step(1.f / 60);
+    EXPECT_EQ(saveNotices(), 1);
+    frames(SaveNotice::kShowSeconds + SaveNotice::kFadeSeconds);
+    EXPECT_EQ(saveNotices(), 0);
+    EXPECT_EQ(GlobalData::sharedGlobalData()->GetUserGold(), 1234);
+
+    // The other program lets go: the game's retry saves it all without another write.
+    exec("ROLLBACK");
+    frames(SaveNotice::kRetrySeconds);
+    EXPECT_FALSE(store->isSaveFailing());
+    sqlite3_stmt* read = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(other, "SELECT value FROM kv WHERE key = 'USER_GOLD'", -1, &read, nullptr),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(read), SQLITE_ROW);
+    EXPECT_EQ(reinterpret_cast<const char*>(sqlite3_column_text(read, 0)), UserData::encode("1234"));
+    sqlite3_finalize(read);
+
+    // Failing anew tells the player anew.
+    exec("BEGIN IMMEDIATE; INSERT INTO kv VALUES('other', 5, 'x');");
+    GlobalData::sharedGlobalData()->SetUserGold(99);
+    director->step(1.f / 60);
+    EXPECT_EQ(saveNotices(), 1);
+    exec("ROLLBACK");
+    sqlite3_close(other);
 }
 
 TEST_F(Launch, BackgroundStopsTheFrameLoopAndForegroundRestartsIt) {
