@@ -112,6 +112,16 @@ def progress(name, picture, position, percent=100, z=0, anchor=None, **extra):
     return _widget("progress", name, position, z, anchor, picture=picture, percent=percent, **extra)
 
 
+def slider(name, bar, fill, thumb, position, percent=0, z=0, **extra):
+    """A slider: `bar` is the track, `fill` is shown from the left up to `percent`, `thumb` rides on it."""
+    return _widget("slider", name, position, z, bar=bar, progress=fill, thumb=thumb, percent=percent, **extra)
+
+
+def title(value, size=38, color=WHITE):
+    """A button's title in the game's font."""
+    return {"text": value, "font": FONT, "size": size, "color": list(color)}
+
+
 def animation(name, timelines):
     """A named animation; `timelines` maps widget names to their key frames."""
     return {"name": name, "timelines": [{"widget": w, "frames": f} for w, f in timelines.items()]}
@@ -209,8 +219,89 @@ def game_ui():
     return layout(screen_root("main_root", children))
 
 
+# --- dialogs ------------------------------------------------------------------------------------------
+# Every dialog hangs from a panel of no size at the dialog's centre (DIALOG_AT), so the children's
+# positions are offsets from that centre and the pop-in scales round it. The game reads that panel's y
+# to move the dialog (down by y - visible height / 2 - 30, which is nothing on the 1280-high screen) and
+# places star lights and the native ad by offsets from it, so the named rows ("Panel_btn_menu",
+# "Panel_star", ...) are panels of no size too, with their widgets centred on them.
+
+PANEL = "UI/UI/panel/"
+DIALOG_AT = (360, 670)
+INK = [74, 52, 150]          # deep violet for words on the pale boards
+BIG_FONT = "UI/UI/font/font_bigscore.png"
+BIG_GLYPH = (32, 44)
+
+
+def dialog_root(root_name, panel_name, children):
+    centre = panel(panel_name, (0, 0), DIALOG_AT, children=children, touchEnabled=False)
+    return screen_root(root_name, [centre])
+
+
+def row(name, y, children, x=0):
+    """A panel of no size that a row of widgets is centred on."""
+    return panel(name, (0, 0), (x, y), children=children, touchEnabled=False)
+
+
+def pop_in(widget):
+    """"Add": the dialog springs out of its centre."""
+    return animation("Add", {widget: [
+        {"frame": 0, "scale": 0.3, "opacity": 0},
+        {"frame": 10, "scale": 1.08, "opacity": 255},
+        {"frame": 16, "scale": 0.97},
+        {"frame": 20, "scale": 1}]})
+
+
+def pop_out(widget):
+    """"Remove": the dialog swells a little and shrinks away."""
+    return animation("Remove", {widget: [
+        {"frame": 0, "scale": 1, "opacity": 255},
+        {"frame": 6, "scale": 1.06},
+        {"frame": 16, "scale": 0.3, "opacity": 0}]})
+
+
+def pic_button(name, picture, position, title_text=None, tag=None, disabled=False, size=38, **extra):
+    """A button drawn by `picture` (PANEL + name.png) and its pressed "_down" picture."""
+    if title_text:
+        extra["title"] = title(title_text, size)
+    return button(name, PANEL + picture + ".png", position, pressed=PANEL + picture + "_down.png",
+                  disabled=PANEL + picture + "_off.png" if disabled else None, tag=tag, **extra)
+
+
+def ribbon_title(name, text_value, y, colour="grape"):
+    return [image(name + "_ribbon", PANEL + f"ribbon_{colour}.png", (0, y), z=2),
+            text(name + "_title", text_value, (0, y + 6), size=44, color=WHITE, z=3)]
+
+
+# --- the pause dialog ---------------------------------------------------------------------------------
+
+
+def switch_row(name, icon, label, y, tag):
+    return [image(f"{name}_icon", PANEL + f"icon_{icon}.png", (-170, y), z=2),
+            text(f"{name}_label", label, (-118, y), size=32, align="left", anchor=(0, 0.5), color=INK, z=2),
+            slider(f"{name}_slider", PANEL + "switch_bar.png", PANEL + "switch_fill.png", PANEL + "switch_knob.png",
+                   (130, y), percent=80, tag=tag, z=2)]
+
+
+def paused_ui():
+    children = [
+        image("paused_board", PANEL + "board_pause.png", (0, 0)),
+        *ribbon_title("paused", "Paused", 330),
+        *switch_row("music", "music", "Music", 172, 2024),
+        *switch_row("sound", "sound", "Sound", 80, 2025),
+        pic_button("btn_resume", "btn_green", (0, -60), "Resume", tag=2023, z=2),
+        row("Panel_btn_menu", -210, [
+            pic_button("btn_menu", "btn_menu", (-90, 0), tag=2021, z=2),
+            pic_button("btn_restart", "btn_restart", (90, 0), tag=2022, z=2),
+        ]),
+    ]
+    return layout(dialog_root("paused_root", "paused_panel", children),
+                  [pop_in("paused_panel"), pop_out("paused_panel")])
+
+
 LAYOUTS = {
     "UI/Game_UI.ExportJson": game_ui,
+    "UI/Paused_UI.ExportJson": paused_ui,
 }
 
 
