@@ -230,7 +230,7 @@ def draw_buttons():
 
     # Pills with the title set on them by the layout (Comfortaa), some with an icon at the left.
     def video_icon(x, y, w, h):
-        cx, cy = x + 58, y + h / 2
+        cx, cy = x + 44, y + h / 2
         cam = (f'<rect x="{fmt(cx - 30)}" y="{fmt(cy - 19)}" width="44" height="38" rx="10"/>'
                f'<path d="M{fmt(cx + 16)} {fmt(cy - 6)} L{fmt(cx + 32)} {fmt(cy - 16)} L{fmt(cx + 32)} {fmt(cy + 16)} L{fmt(cx + 16)} {fmt(cy + 6)} Z"/>')
         return (f'<g fill="#1E5E24" opacity="0.45" transform="translate(0 3)" stroke="#1E5E24" stroke-width="3" stroke-linejoin="round">{cam}</g>'
@@ -253,8 +253,7 @@ def draw_buttons():
     ]
     for name, w, h, col, icon, comment in pills:
         if name == "btn_free":
-            def icon(x, y, bw, bh):  # the camera drawn bigger, as the picture is shown at 0.75
-                return f'<g transform="translate({fmt(x)} {fmt(y)}) scale(1.33) translate({fmt(-x)} {fmt(-y)})">' + video_icon(x, y, bw / 1.33, bh / 1.33) + "</g>"
+            icon = video_icon
         states = ["normal", "pressed"] + (["disabled"] if name in ("btn_free", "btn_buy") else [])
         for state in states:
             c = GREY if state == "disabled" else col
@@ -643,9 +642,9 @@ def draw_anim_pieces():
 
 def main():
     board("board_pause.svg", 580, 700, "Pause dialog board.", well=(40, 110, 472, 200))
-    board("board_win.svg", 600, 800, "Result board, won.", well=(40, 330, 492, 110))
+    board("board_win.svg", 600, 800, "Result board, won.", well=(40, 300, 492, 140))
     board("board_lose.svg", 600, 700, "Result board, lost.")
-    board("board_reborn.svg", 600, 760, "Continue panel board.", well=(40, 200, 492, 200))
+    board("board_reborn.svg", 600, 760, "Continue panel board.", well=(40, 180, 492, 260))
     board("board_rate.svg", 580, 640, "Rate prompt board.")
     board("board_guid.svg", 640, 520, "Tutorial card.")
     ribbon("ribbon_grape.svg", 500, 120, GRAPE, "Title ribbon: grape purple.")
