@@ -112,6 +112,16 @@ def progress(name, picture, position, percent=100, z=0, anchor=None, **extra):
     return _widget("progress", name, position, z, anchor, picture=picture, percent=percent, **extra)
 
 
+def slider(name, bar, fill, thumb, position, percent=0, z=0, **extra):
+    """A slider: `bar` is the track, `fill` is shown from the left up to `percent`, `thumb` rides on it."""
+    return _widget("slider", name, position, z, bar=bar, progress=fill, thumb=thumb, percent=percent, **extra)
+
+
+def title(value, size=38, color=WHITE):
+    """A button's title in the game's font."""
+    return {"text": value, "font": FONT, "size": size, "color": list(color)}
+
+
 def animation(name, timelines):
     """A named animation; `timelines` maps widget names to their key frames."""
     return {"name": name, "timelines": [{"widget": w, "frames": f} for w, f in timelines.items()]}
@@ -209,8 +219,259 @@ def game_ui():
     return layout(screen_root("main_root", children))
 
 
+# --- dialogs ------------------------------------------------------------------------------------------
+# Every dialog hangs from a panel of no size at the dialog's centre (DIALOG_AT), so the children's
+# positions are offsets from that centre and the pop-in scales round it. The game reads that panel's y
+# to move the dialog (down by y - visible height / 2 - 30, which is nothing on the 1280-high screen) and
+# places star lights and the native ad by offsets from it, so the named rows ("Panel_btn_menu",
+# "Panel_star", ...) are panels of no size too, with their widgets centred on them.
+
+PANEL = "UI/UI/panel/"
+DIALOG_AT = (360, 670)
+INK = [74, 52, 150]          # deep violet for words on the pale boards
+BIG_FONT = "UI/UI/font/font_bigscore.png"
+BIG_GLYPH = (32, 44)
+
+
+def dialog_root(root_name, panel_name, children):
+    centre = panel(panel_name, (0, 0), DIALOG_AT, children=children, touchEnabled=False)
+    return screen_root(root_name, [centre])
+
+
+def row(name, y, children, x=0):
+    """A panel of no size that a row of widgets is centred on."""
+    return panel(name, (0, 0), (x, y), children=children, touchEnabled=False)
+
+
+def pop_in(widget):
+    """"Add": the dialog springs out of its centre."""
+    return animation("Add", {widget: [
+        {"frame": 0, "scale": 0.3, "opacity": 0},
+        {"frame": 10, "scale": 1.08, "opacity": 255},
+        {"frame": 16, "scale": 0.97},
+        {"frame": 20, "scale": 1}]})
+
+
+def pop_out(widget):
+    """"Remove": the dialog swells a little and shrinks away."""
+    return animation("Remove", {widget: [
+        {"frame": 0, "scale": 1, "opacity": 255},
+        {"frame": 6, "scale": 1.06},
+        {"frame": 16, "scale": 0.3, "opacity": 0}]})
+
+
+def pic_button(name, picture, position, title_text=None, tag=None, disabled=False, size=38, **extra):
+    """A button drawn by `picture` (PANEL + name.png) and its pressed "_down" picture."""
+    if title_text:
+        extra["title"] = title(title_text, size)
+    return button(name, PANEL + picture + ".png", position, pressed=PANEL + picture + "_down.png",
+                  disabled=PANEL + picture + "_off.png" if disabled else None, tag=tag, **extra)
+
+
+def ribbon_title(name, text_value, y, colour="grape"):
+    return [image(name + "_ribbon", PANEL + f"ribbon_{colour}.png", (0, y), z=2),
+            text(name + "_title", text_value, (0, y + 6), size=44, color=WHITE, z=3)]
+
+
+# --- the pause dialog ---------------------------------------------------------------------------------
+
+
+def switch_row(name, icon, label, y, tag):
+    return [image(f"{name}_icon", PANEL + f"icon_{icon}.png", (-170, y), z=2),
+            text(f"{name}_label", label, (-118, y), size=32, align="left", anchor=(0, 0.5), color=INK, z=2),
+            slider(f"{name}_slider", PANEL + "switch_bar.png", PANEL + "switch_fill.png", PANEL + "switch_knob.png",
+                   (130, y), percent=80, tag=tag, z=2)]
+
+
+def paused_ui():
+    children = [
+        image("paused_board", PANEL + "board_pause.png", (0, 0)),
+        *ribbon_title("paused", "Paused", 330),
+        *switch_row("music", "music", "Music", 172, 2024),
+        *switch_row("sound", "sound", "Sound", 80, 2025),
+        pic_button("btn_resume", "btn_green", (0, -60), "Resume", tag=2023, z=2),
+        row("Panel_btn_menu", -210, [
+            pic_button("btn_menu", "btn_menu", (-90, 0), tag=2021, z=2),
+            pic_button("btn_restart", "btn_restart", (90, 0), tag=2022, z=2),
+        ]),
+    ]
+    return layout(dialog_root("paused_root", "paused_panel", children),
+                  [pop_in("paused_panel"), pop_out("paused_panel")])
+
+
+# --- the result panel, won and lost -------------------------------------------------------------------
+
+# When star k lights up, in frames: the game plays its sound and the star light at k x 0.5 - 0.3 s.
+STAR_FRAMES = (12, 42, 72)
+# The three stars on an arc, the middle one bigger and higher; offsets from "Panel_star".
+STAR_SPOTS = ((-165, -10, 1), (0, 20, 1.15), (165, -10, 1))
+
+
+def result_stars():
+    widgets = []
+    for k, (x, y, sc) in enumerate(STAR_SPOTS, start=1):
+        widgets.append(image(f"win_{k}star_2", PANEL + "win_star_off.png", (x, y), scale=sc, z=1))
+        widgets.append(image(f"win_{k}star", PANEL + "win_star_on.png", (x, y), scale=sc, z=2))
+    return row("Panel_star", 230, widgets)
+
+
+def star_animation():
+    """"star": each earned star springs into its slot when its sound plays. Only scale and opacity:
+    the game hides the stars that were not earned and the animation must not show them again."""
+    timelines = {}
+    for k, ((_, _, sc), at) in enumerate(zip(STAR_SPOTS, STAR_FRAMES), start=1):
+        timelines[f"win_{k}star"] = [
+            {"frame": 0, "scale": 0, "opacity": 0},
+            {"frame": at, "scale": 0, "opacity": 0},
+            {"frame": at + 10, "scale": round(1.5 * sc, 3), "opacity": 255},
+            {"frame": at + 18, "scale": round(0.92 * sc, 3)},
+            {"frame": at + 24, "scale": sc}]
+    return animation("star", timelines)
+
+
+def on_animation():
+    """"on": after the stars, the score swells once and the next-level button bounces to invite a tap."""
+    return animation("on", {
+        "win_score": [{"frame": 0, "scale": 1}, {"frame": 8, "scale": 1.25}, {"frame": 16, "scale": 1}],
+        "btn_continue": [{"frame": 0, "scale": 1}, {"frame": 10, "scale": 1.12}, {"frame": 20, "scale": 0.96},
+                         {"frame": 28, "scale": 1.06}, {"frame": 36, "scale": 1}]})
+
+
+def win_ui():
+    children = [
+        image("win_board", PANEL + "board_win.png", (0, 0)),
+        *ribbon_title("win", "Well done!", 370),
+        result_stars(),
+        text("win_score_title", "Score", (0, 58), size=30, color=INK, z=2),
+        image("win_score_bg", PANEL + "win_score_bg.png", (0, -8), z=2),
+        atlas("win_score", "12345", BIG_FONT, BIG_GLYPH, (0, -6), z=3),
+        pic_button("btn_menu", "btn_menu", (-90, -135), tag=20001, z=2),
+        pic_button("btn_restart", "btn_restart", (90, -135), tag=20002, z=2),
+        row("Panel_btn_continue", -285, [
+            pic_button("btn_continue", "btn_green", (0, 0), "Next", tag=20003, size=40, z=2)]),
+    ]
+    return layout(dialog_root("win_root", "win_panel", children),
+                  [pop_in("win_panel"), pop_out("win_panel"), star_animation(), on_animation()])
+
+
+def lose_ui():
+    children = [
+        image("lose_board", PANEL + "board_lose.png", (0, 0)),
+        *ribbon_title("lose", "Level failed", 320, "ocean"),
+        image("lose_pic", PANEL + "lose_pic.png", (0, 130), z=2),
+        text("lose_notice", "So close! Give it another go.", (0, -30), size=30, color=INK, area=[470, 80], z=2),
+        row("Panel_btn_restart", -230, [
+            pic_button("btn_menu", "btn_menu", (-170, 0), tag=20001, z=2),
+            pic_button("btn_restart", "btn_green", (70, 0), "Retry", tag=20002, size=40, z=2)]),
+    ]
+    add = pop_in("lose_panel")
+    # The sad bubble sinks in a little after the board has landed.
+    add["timelines"].append({"widget": "lose_pic", "frames": [
+        {"frame": 0, "scale": 0.6}, {"frame": 14, "scale": 0.6}, {"frame": 24, "scale": 1.1},
+        {"frame": 32, "scale": 0.95}, {"frame": 40, "scale": 1}]})
+    return layout(dialog_root("lose_root", "lose_panel", children), [add, pop_out("lose_panel")])
+
+
+# --- the continue panel -------------------------------------------------------------------------------
+
+
+def reborn_ui():
+    coins = pic_button("btn_coins", "coin_plate", (0, 235), tag=3010, disabled=True, z=2, children=[
+        atlas("AtlasLabel_coins", "120", SCORE_FONT, SCORE_GLYPH, (128, 36), z=2),
+        image("btn_add", HUD + "main_skill_buy.png", (212, 36), z=3)])
+    # The game presses "btn_free" down to 0.55 and lets it go back to 0.75: it rests at 0.75, so its
+    # picture is drawn a third bigger than the other pills.
+    free = pic_button("btn_free", "btn_free", (0, -130), "Free", tag=3001, disabled=True, size=52, scale=0.75,
+                      z=2)
+    children = [
+        image("reborn_board", PANEL + "board_reborn.png", (0, 0)),
+        *ribbon_title("reborn", "Out of bubbles!", 350, "candy"),
+        pic_button("btn_close", "btn_close", (262, 250), tag=3007, z=4),
+        coins,
+        image("reborn_pic", PANEL + "reborn_pic.png", (0, 95), z=2),
+        text("reborn_notice", "Play on with 3 more bubbles!", (0, -22), size=30, color=INK, z=2),
+        free,
+        pic_button("reborn_btn_buy", "btn_buy", (0, -265), "10", tag=3008, disabled=True, size=44, z=2),
+    ]
+    return layout(dialog_root("reborn_root", "reborn_panel", children),
+                  [pop_in("reborn_panel"), pop_out("reborn_panel")])
+
+
+# --- the rate prompt ----------------------------------------------------------------------------------
+
+
+def rate_ui():
+    # "rate" (after a won level) and "reborn" (after a lost one) share one place: the game hides one.
+    words = {"rate": "Enjoying Shoot Pop? Give us five stars!",
+             "reborn": "Rate us and play on with 3 more bubbles!"}
+    children = [
+        image("rate_board", PANEL + "board_rate.png", (0, 0)),
+        *ribbon_title("rate", "Rate us", 290, "candy"),
+        pic_button("btn_close", "btn_close", (242, 176), tag=56, z=4),
+        image("rate_stars", PANEL + "rate_stars.png", (0, 130), z=2),
+        *[text(name, value, (0, 0), size=32, color=INK, area=[460, 90], z=2) for name, value in words.items()],
+        # Dark amber words: white does not read on the yellow.
+        pic_button("btn_rate", "btn_rate", (0, -170), tag=55, z=2, title=title("Rate", 40, [122, 62, 8])),
+    ]
+    return layout(dialog_root("rate_root", "rate_panel", children))
+
+
+# --- the tutorial overlay -----------------------------------------------------------------------------
+
+GUID = "UI/UI/Guid/"
+GUID_CARD_AT = (360, 860)
+GUID_FLAG_AT = (360, 566)      # the arrow's tip just above the launcher's bubble
+# Every step picture the tutorials of ui_cfg.json name; the finger step has no picture of its own.
+GUID_PICTURES = ("guid_pic_aim", "guid_pic_shoot", "guid_pic_drop", "guid_pic_maoqiu", "guid_pic_switch",
+                 "guid_pic_booster")
+CARD_W, CARD_H = 640, 520
+
+
+def guid_ui():
+    pics = []
+    for k, name in enumerate(GUID_PICTURES):
+        kids = []
+        if name == "guid_pic_booster":
+            # The booster icons sit on the picture's three slots.
+            kids = [image(f"guid_booster_{icon}", f"UI/UI/skill/{icon}.png", (120 + i * 100, 130), scale=0.66)
+                    for i, icon in enumerate(BOOSTER_ICONS)]
+        pics.append(image(name, GUID + name + ".png", (CARD_W / 2, 330), z=2, visible=k == 0, children=kids))
+    card = image("guid_main_pannel_pic", GUID + "guid_card.png", GUID_CARD_AT, z=1, children=[
+        *pics,
+        text("guid_notice", "Touch above the launcher and slide to aim.", (300, 160), size=30, color=INK,
+             area=[520, 100], z=2),
+        image("guid_skip_pic", GUID + "guid_skip.png", (570, 62), z=3, touchEnabled=True),
+    ])
+    flag = image("guid_finger_flag", GUID + "guid_flag.png", GUID_FLAG_AT, z=2)
+    # The dim panel takes every touch while a picture step shows, so the board cannot be played past
+    # the tutorial; the finger step switches it and the root off.
+    main = panel("guid_main_pannel", (SCREEN_W, SCREEN_H), (0, 0), solid=[0, 0, 0], opacity=90,
+                 children=[card, flag], touchEnabled=True)
+    root = panel("guid_pannal_root", (SCREEN_W, SCREEN_H), (0, 0), children=[main], touchEnabled=True)
+    fx, fy = GUID_FLAG_AT
+    bob = [{"frame": 0, "position": [fx, fy + 40], "opacity": 0}, {"frame": 16, "position": [fx, fy], "opacity": 255}]
+    for i in range(3):
+        f = 16 + i * 40
+        bob += [{"frame": f + 20, "position": [fx, fy + 22]}, {"frame": f + 40, "position": [fx, fy]}]
+    add = animation("Add", {
+        "guid_main_pannel_pic": [{"frame": 0, "scale": 0.3, "opacity": 0}, {"frame": 10, "scale": 1.06, "opacity": 255},
+                                 {"frame": 16, "scale": 0.98}, {"frame": 20, "scale": 1}],
+        "guid_finger_flag": bob})
+    remove = animation("Remove", {
+        "guid_main_pannel_pic": [{"frame": 0, "scale": 1, "opacity": 255}, {"frame": 6, "scale": 1.05},
+                                 {"frame": 16, "scale": 0.3, "opacity": 0}],
+        "guid_finger_flag": [{"frame": 0, "opacity": 255}, {"frame": 10, "opacity": 0}]})
+    return layout(root, [add, remove])
+
+
 LAYOUTS = {
     "UI/Game_UI.ExportJson": game_ui,
+    "UI/Paused_UI.ExportJson": paused_ui,
+    "UI/Win_UI.ExportJson": win_ui,
+    "UI/Lose_UI.ExportJson": lose_ui,
+    "UI/Reborn_UI.ExportJson": reborn_ui,
+    "UI/Rate_UI.ExportJson": rate_ui,
+    "UI/guidUi_1.json": guid_ui,
 }
 
 
