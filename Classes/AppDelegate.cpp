@@ -1,6 +1,8 @@
 #include "AppDelegate.h"
 
 #include <algorithm>
+#include <iterator>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -10,10 +12,15 @@
 #include "Bubble.h"
 #include "DownLayer.h"
 #include "GameLayer.h"
+#include "GameResult.h"
 #include "GameScene.h"
+#include "GuidUi.h"
 #include "LevelData.h"
 #include "MaoQiu.h"
 #include "MapLayer.h"
+#include "PauseGame.h"
+#include "RateLayer.h"
+#include "RebornBubbles.h"
 #include "RemoveLogic.h"
 
 #include "BubbleData.h"
@@ -105,6 +112,70 @@ void writeHud(rapidjson::PrettyWriter<rapidjson::StringBuffer>& w, GameLayer* la
         w.EndObject();
     }
     w.EndObject();
+}
+
+// The open screens below `node`, bottom to top (drawing order), by class name.
+void writePlayScreens(rapidjson::PrettyWriter<rapidjson::StringBuffer>& w, const eng::Node* node) {
+    const char* name = nullptr;
+    if (dynamic_cast<const GameLayer*>(node))
+        name = "GameLayer";
+    else if (dynamic_cast<const PauseGame*>(node))
+        name = "PauseGame";
+    else if (dynamic_cast<const GuidUi*>(node))
+        name = "GuidUi";
+    else if (dynamic_cast<const RebornBubbles*>(node))
+        name = "RebornBubbles";
+    else if (dynamic_cast<const GameResult*>(node))
+        name = "GameResult";
+    else if (dynamic_cast<const RateLayer*>(node))
+        name = "RateLayer";
+    if (name) w.String(name);
+    for (const eng::Node* child : node->getChildren()) writePlayScreens(w, child);
+}
+
+// Booster names of the store, by kind.
+constexpr const char* kBoosterKinds[] = {"bomb", "fire", "rainbow", "hairball", "extra_shots", "double_score"};
+
+// The player store's values as the game reads them.
+void writeStore(rapidjson::PrettyWriter<rapidjson::StringBuffer>& w) {
+    UserData* user = UserData::sharedUserData();
+    GlobalData* global = GlobalData::sharedGlobalData();
+    eng::KeyValueStore* store = eng::KeyValueStore::getInstance();
+    w.Key("coins");
+    w.Int(global->GetUserGold());
+    w.Key("unlocked_level");
+    w.Int(user->GetUnlockLevel());
+    w.Key("levels");
+    w.StartObject();
+    const int levels = std::max({user->GetDesignLevelNum(), global->getLevelFileCount(), user->GetUnlockLevel()});
+    for (int level = 1; level <= levels; ++level) {
+        const int stars = user->GetLevelStarNum(level);
+        const int score = user->GetLevelScore(level);
+        if (stars == 0 && score == 0) continue;
+        w.Key(std::to_string(level).c_str());
+        w.StartObject();
+        w.Key("stars");
+        w.Int(stars);
+        w.Key("score");
+        w.Int(score);
+        w.EndObject();
+    }
+    w.EndObject();
+    w.Key("boosters");
+    w.StartObject();
+    for (int kind = 0; kind < int(std::size(kBoosterKinds)); ++kind) {
+        w.Key(kBoosterKinds[kind]);
+        w.Int(global->GetXXSkillNum(kind));
+    }
+    w.EndObject();
+    w.Key("effects_on");
+    w.Bool(user->GetIsMusicOn());
+    w.Key("music_on");
+    w.Bool(user->GetIsSoundOn());
+    w.Key("rated");
+    w.Bool(store->getBoolForKey(StoreKey::kHaveRate, false));
+    w.Key("resurrections");
+    w.Int(store->getIntegerForKey(StoreKey::kGameResurrection, 0));
 }
 
 // The board in the dump: fixed bubbles, scroll, lowest row, flags and the world's bodies.
@@ -374,6 +445,8 @@ void AppDelegate::writeState(rapidjson::PrettyWriter<rapidjson::StringBuffer>& w
     if (scene) {
         if (auto* menu = dynamic_cast<MainScene*>(scene->getChildByTag(MainScene::kLayerTag)))
             menu->writeScreens(w);
+        else
+            writePlayScreens(w, scene);
     }
     w.EndArray();
     const eng::Size visible = director->getVisibleSize();
@@ -401,6 +474,10 @@ void AppDelegate::writeState(rapidjson::PrettyWriter<rapidjson::StringBuffer>& w
             w.EndObject();
         }
     }
+    w.Key("store");
+    w.StartObject();
+    writeStore(w);
+    w.EndObject();
 }
 
 bool AppDelegate::isIdle() {

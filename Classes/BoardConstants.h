@@ -1,6 +1,8 @@
 // Numbers of the board's rules, named once: grid shape, units, tags, drawing orders, timings.
 #pragma once
 
+#include <cstdlib>
+
 namespace board {
 
 // ----- grid -----
@@ -92,5 +94,11 @@ constexpr float kBandHalfHeight = 30.f;
 constexpr float kNoLowestPoint = 9999.f;
 /// Margin under the top panel that lowering keeps, design units.
 constexpr float kTopPanelMargin = 30.f;
+
+/// A uniform draw in [0, 1) from the game's random source: lrand48() / 2^31, in double precision
+/// (callers that work in single precision round the result).
+inline double randomUnit() {
+    return double(lrand48()) / 2147483648.0;
+}
 
 } // namespace board

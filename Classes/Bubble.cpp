@@ -6,6 +6,7 @@
 
 #include <box2d/box2d.h>
 
+#include "BoardConstants.h"
 #include "ContactListener.h"
 #include "GameLayer.h"
 #include "MapLayer.h"
@@ -51,9 +52,9 @@ bool endsMovement(eng::MovementEventType type) {
     return type != eng::MovementEventType::START;
 }
 
-// A uniform draw in [0, 1) from the game's random source.
+// A uniform draw in [0, 1) from the game's random source, in single precision.
 float draw01() {
-    return float(double(lrand48()) / 2147483648.0);
+    return float(board::randomUnit());
 }
 
 } // namespace
@@ -146,7 +147,7 @@ bool Bubble::initReadyBubble(MapLayer* board) {
         return false;
     }
     const float count = float(candidates.size());
-    size_t pick = size_t(float(double(lrand48()) * (1.0 / 2147483648.0)) * count);
+    size_t pick = size_t(float(board::randomUnit()) * count);
     if (pick >= candidates.size()) pick = 0;
     kind_ = BubbleData::SharedBubbleDate()->GetBubbleDateByKey(candidates[pick].Key);
     row_ = -1;

@@ -61,7 +61,7 @@ constexpr int kChangeChance = 10;
 
 // A uniform draw in [0, 1) from the game's random source.
 double draw01() {
-    return double(lrand48()) / 2147483648.0;
+    return board::randomUnit();
 }
 
 // A pick among n: the integer part of u x n, a result of n counting as 0.

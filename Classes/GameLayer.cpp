@@ -12,11 +12,17 @@
 #include "BubbleDown.h"
 #include "DownData.h"
 #include "DownLayer.h"
+#include "GameResult.h"
 #include "GameScene.h"
 #include "GlobalData.h"
+#include "GuidUi.h"
 #include "LevelData.h"
 #include "MapLayer.h"
+#include "MainScene.h"
 #include "OpJni.h"
+#include "PauseGame.h"
+#include "RateLayer.h"
+#include "RebornBubbles.h"
 #include "RemoveLogic.h"
 #include "SoundControl.h"
 #include "UiConfig.h"
@@ -39,8 +45,21 @@ constexpr int kZPurchaseDialog = 20;
 constexpr int kZScoreLabel = 33;
 constexpr int kZGoalPiece = 33;
 constexpr int kZComboPop = 50000;
+constexpr int kZPause = 21;
+constexpr int kZPanel = 34;
+constexpr int kZTutorial = 100;
 // The HUD is asked for touches before the play scene, which hands every other touch to the board.
 constexpr int kHudTouchPriority = -1;
+// The continue: three more shots, for 10 coins unless free; a watched video grants it 1 s later.
+constexpr int kContinuePrice = RebornBubbles::kContinuePrice;
+constexpr float kLateResurrectionDelay = 1.f;
+// The rate prompt follows a win above this level unless the store holds its own threshold.
+constexpr int kRateLevelDefault = 5;
+// A continue can be swapped for the rate prompt from this level on, 1 time in 10 with a video ready.
+constexpr int kRateFromLevel = 4;
+constexpr int kContinueChance = 90;
+// Levels above this one pass the gift box (on the level map) on their way in.
+constexpr int kGiftFromLevel = 5;
 
 // Widget tags.
 constexpr int kTagPauseButton = 2061;
@@ -224,8 +243,14 @@ void GameLayer::initUi() {
 
     replaceComboBoneWithLabel();
     getUiParam();
+    eng::NotificationCenter& centre = eng::NotificationCenter::getInstance();
+    centre.addObserver(this, "result_menu_msg", [this](eng::Ref* sender) { gotoLevelScrollLayer(sender); });
+    centre.addObserver(this, "result_replay_msg", [this](eng::Ref* sender) { replayGameMainUi(sender); });
+    centre.addObserver(this, "result_next_msg", [this](eng::Ref* sender) { goToNextLevel(sender); });
+    centre.addObserver(this, "pause_menu_msg", [this](eng::Ref* sender) { gotoLevelScrollLayer(sender); });
+    centre.addObserver(this, "pause_replay_msg", [this](eng::Ref* sender) { replayGameMainUi(sender); });
     // The booster purchase dialog reports its closing, with or without a purchase.
-    eng::NotificationCenter::getInstance().addObserver(this, "buy_xn_nnn_msg", [this](eng::Ref*) {
+    centre.addObserver(this, "buy_xn_nnn_msg", [this](eng::Ref*) {
         purchaseDialog_ = nullptr;
         refreshShow();
     });
@@ -288,7 +313,7 @@ std::string GameLayer::intToString(int value) {
 void GameLayer::update(float dt) {
     if (board_) board_->update(dt);
     if (board_ && board_->getIsBoardReady() && !all_inited) {
-        // The start-of-level tutorial joins with the pause dialog; the check runs once either way.
+        allInited();
         all_inited = true;
     }
     refreshShow();
@@ -604,9 +629,9 @@ void GameLayer::popStarNumber() {
 void GameLayer::addGainGoalNumber(int a) {
     gain_goalnum = std::max(0, gain_goalnum + a);
     if (used_gameover_but_goalarm_fly && gain_goalnum == _gain_goalnum) {
-        // Shots ran out while pieces were flying: the continue is offered once they have all landed
-        // (the continue panel comes with the end-of-level screens).
+        // Shots ran out while pieces were flying: the continue is offered once they have all landed.
         used_gameover_but_goalarm_fly = false;
+        setAddBubblePannelVisible(true);
         return;
     }
     if (gain_goalnum >= goalNumber_ && !game_win) {
@@ -648,7 +673,46 @@ void GameLayer::onTouchEnded(eng::Touch* touch) {
     if (board_) board_->onTouchEnded(touch);
 }
 
-void GameLayer::keyBackClicked() {}
+GameLayer* GameLayer::getRunning() {
+    eng::Scene* scene = eng::Director::getInstance()->getRunningScene();
+    eng::Node* play = scene ? scene->getChildByTag(board::kTagPlayScene) : nullptr;
+    return play ? dynamic_cast<GameLayer*>(play->getChildByTag(board::kTagPlayLayer)) : nullptr;
+}
+
+bool GameLayer::pauseBlocked() const {
+    eng::Scene* scene = eng::Director::getInstance()->getRunningScene();
+    const int level = UserData::sharedUserData()->curLevel;
+    return getChildByTag(kTagResultPanel) || (scene && scene->getChildByTag(kTagResultPanel)) ||
+           getChildByTag(kTagContinuePanel) ||
+           (UiConfig::getInstance()->getHaveGuid(level) && !UserData::sharedUserData()->getIsYingdaoEnd()) ||
+           endLock_ || pauseDialog_;
+}
+
+void GameLayer::keyBackClicked() {
+    if (pauseBlocked()) return;
+    if (purchaseDialog_) {
+        purchaseDialog_->removeFromParent();
+        purchaseDialog_ = nullptr;
+    }
+    openPauseDialog();
+}
+
+void GameLayer::openPauseDialog() {
+    PauseGame* dialog = PauseGame::create();
+    if (!dialog) return;
+    dialog->setGameLayer(this);
+    addChild(dialog, kZPause);
+    pauseDialog_ = dialog;
+}
+
+void GameLayer::forgetPauseDialog(PauseGame* dialog) {
+    if (pauseDialog_ == dialog) pauseDialog_ = nullptr;
+}
+
+void GameLayer::allInited() {
+    if (!UiConfig::getInstance()->getHaveGuid(UserData::sharedUserData()->curLevel)) return;
+    if (GuidUi* tutorial = GuidUi::create()) addChild(tutorial, kZTutorial, kTagTutorial);
+}
 
 void GameLayer::onExit() {
     eng::NotificationCenter::getInstance().removeAllObservers(this);
@@ -850,7 +914,14 @@ void GameLayer::mainBtCallback(eng::Ref* sender, eng::TouchEventType type) {
     if (!button) return;
     const int tag = button->getTag();
     if (tag == kTagPauseButton) {
-        // The pause dialog joins with the end-of-level screens.
+        if (ball_number <= 0 || gain_goalnum >= goalNumber_) return;
+        if (type != eng::TouchEventType::ENDED) return;
+        const int level = UserData::sharedUserData()->curLevel;
+        if ((UiConfig::getInstance()->getHaveGuid(level) && !UserData::sharedUserData()->getIsYingdaoEnd()) ||
+            endLock_ || pauseDialog_)
+            return;
+        effect("btn");
+        openPauseDialog();
         return;
     }
     const int k = tag - kTagFirstBuyButton;
@@ -876,6 +947,162 @@ void GameLayer::gameOver() {
     ++gameOverCount_;
     eng::logInfo("game over: level %d, score %d, %d shots left", board_ ? board_->getLevel() : 0, score,
                  ball_number);
+    // The last pieces were still flying when the shots ran out: the level completes after all.
+    if (!game_win && _gain_goalnum >= goalNumber_ && !use_complate) {
+        use_complate = true;
+        endLock_ = true;
+        if (board_ && board_->getRemoveLogic()) board_->getRemoveLogic()->completiong();
+        return;
+    }
+    if (used_gameover) return;
+    used_gameover = true;
+    const int stars = getStarNum();
+    GlobalData* global = GlobalData::sharedGlobalData();
+    global->setCurrentGainScoreandStar(score, stars);
+    if (_gain_goalnum >= goalNumber_ || sign_gain_goal >= goalNumber_) {
+        playing_ = false;
+        if (stars >= 1) saveData(stars);
+        // A goal reached without a star is a lost level.
+        global->setGameWin(stars >= 1);
+        const int rateLevel =
+            eng::KeyValueStore::getInstance()->getIntegerForKey(StoreKey::kHaveRateLevel, kRateLevelDefault);
+        if (rateLevel < UserData::sharedUserData()->curLevel)
+            addPanel(RateLayer::create(), kTagContinuePanel);
+        else
+            addPanel(GameResult::create(), kTagResultPanel);
+        return;
+    }
+    if (ball_number <= 0) {
+        global->setGameWin(false);
+        if (sign_gain_goal != gain_goalnum) used_gameover_but_goalarm_fly = true;
+        setAddBubblePannelVisible(true);
+    }
+}
+
+void GameLayer::addPanel(eng::Node* panel, int tag) {
+    if (panel) addChild(panel, kZPanel, tag);
+}
+
+void GameLayer::setAddBubblePannelVisible(bool show) {
+    if (getChildByTag(kTagResultPanel) || getChildByTag(kTagContinuePanel)) return;
+    eng::KeyValueStore* store = eng::KeyValueStore::getInstance();
+    const int offered = store->getIntegerForKey(StoreKey::kGameResurrection, 0);
+    if (offered != 0) {
+        // One continue per level: the second time the shots run out the level is lost.
+        if (show) {
+            playing_ = false;
+            addPanel(GameResult::create(), kTagResultPanel);
+        }
+        return;
+    }
+    if (!show) return;
+    store->setIntegerForKey(StoreKey::kGameResurrection, offered + 1);
+    store->flush();
+    used_gameover = false;
+
+    const bool video = OpJni::callIsVideoReady();
+    const bool rated = store->getBoolForKey(StoreKey::kHaveRate, false);
+    const bool rateAllowed = !rated && UserData::sharedUserData()->curLevel >= kRateFromLevel;
+    bool rate = false;
+    if (video && rateAllowed)
+        rate = int(board::randomUnit() * 100.0) >= kContinueChance;
+    else if (!video)
+        rate = rateAllowed;
+    if (rate)
+        addPanel(RateLayer::create(), kTagContinuePanel);
+    else
+        addPanel(RebornBubbles::create(), kTagContinuePanel);
+}
+
+void GameLayer::add3Bubble(bool free) {
+    ball_number += UiConfig::getInstance()->continueBubbleNum;
+    if (!free) {
+        GlobalData* global = GlobalData::sharedGlobalData();
+        global->SetUserGold(global->GetUserGold() - kContinuePrice);
+    }
+    reduceBubble(0);
+    if (board_) board_->initReadyBubble();
+    used_gameover = false;
+    playing_ = true;
+}
+
+void GameLayer::add3Bubble1() {
+    ball_number += UiConfig::kContinueBubbleNum;
+    reduceBubble(0);
+    if (board_) board_->initReadyBubble();
+    used_gameover = false;
+    playing_ = true;
+}
+
+void GameLayer::GameResurrection(eng::Ref*) {
+    removeChildByTag(kTagContinuePanel, true);
+    effect("buy");
+    add3Bubble1();
+}
+
+void GameLayer::lateGameResurrection() {
+    scheduleOnce([this](float) { GameResurrection(this); }, kLateResurrectionDelay, "lateGameResurrection");
+}
+
+void GameLayer::toWinlayer() {
+    addPanel(GameResult::create(), kTagResultPanel);
+}
+
+void GameLayer::refreshGold() {
+    if (auto* panel = dynamic_cast<RebornBubbles*>(getChildByTag(kTagContinuePanel))) panel->refreshShow();
+}
+
+void GameLayer::saveData(int stars) {
+    UserData* user = UserData::sharedUserData();
+    const int level = user->curLevel;
+    if (user->GetLevelScore(level) < score) user->SetLevelScore(level, score);
+    if (user->GetLevelStarNum(level) < stars) user->SetLevelStarNum(level, stars);
+    if (level == user->GetUnlockLevel() && level < UiConfig::getInstance()->getMaxConfigLevel(nullptr)) {
+        user->SetUnlockLevel(level + 1, false);
+        user->SetUnlockLevel(level + 1, true);
+    }
+}
+
+void GameLayer::leaveLevel() {
+    if (leaving_) return;
+    leaving_ = true;
+    // The loading interstitial arrives with the menu screens; until then the way out goes straight to
+    // where the interstitial would go, and clears its flag as it would.
+    GlobalData* global = GlobalData::sharedGlobalData();
+    const bool toMap = global->getGiftOrGame();
+    global->setGiftOrGame(false);
+    eng::Scene* next = toMap ? nullptr : GameScene::scene();
+    if (!next) next = MainScene::scene(1);
+    eng::Director::getInstance()->replaceScene(next);
+}
+
+void GameLayer::gotoLevelScrollLayer(eng::Ref*) {
+    GlobalData::sharedGlobalData()->setGiftOrGame(true);
+    leaveLevel();
+}
+
+void GameLayer::replayGameMainUi(eng::Ref*) {
+    GlobalData* global = GlobalData::sharedGlobalData();
+    const bool gift = UserData::sharedUserData()->curLevel > kGiftFromLevel;
+    global->setGiftShow(gift);
+    global->setGiftOrGame(gift);
+    leaveLevel();
+}
+
+void GameLayer::goToNextLevel(eng::Ref*) {
+    UserData* user = UserData::sharedUserData();
+    UiConfig* config = UiConfig::getInstance();
+    if (user->curLevel < config->getMaxConfigLevel(nullptr)) ++user->curLevel;
+    if (user->curLevel > config->levelCount) {
+        leaving_ = true;
+        eng::Director::getInstance()->replaceScene(MainScene::scene(1));
+        return;
+    }
+    GlobalData* global = GlobalData::sharedGlobalData();
+    const bool gift = user->curLevel > kGiftFromLevel;
+    global->setGiftShow(gift);
+    global->setGiftOrGame(gift);
+    leaveLevel();
 }
 
 // ----- sound cues -----

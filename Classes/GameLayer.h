@@ -11,6 +11,7 @@
 
 class Bubble;
 class MaoQiu;
+class PauseGame;
 class GameScene;
 class MapLayer;
 class b2World;
@@ -42,6 +43,16 @@ public:
     static constexpr const char* kLayoutFile = "UI/Game_UI.ExportJson";
     /// Number of in-play booster buttons.
     static constexpr int kSkillButtons = 3;
+    /// Node tags of the end-of-level panels on the play layer: the result panel, the continue panel
+    /// or rate prompt, and a coin shop opened from the continue panel.
+    static constexpr int kTagResultPanel = 7777;
+    static constexpr int kTagContinuePanel = 81111;
+    static constexpr int kTagShopOnPlay = 1111;
+    /// Node tag of the tutorial.
+    static constexpr int kTagTutorial = 888999;
+
+    /// The play layer of the running play scene (the scene's child 41, then its child 39), or null.
+    static GameLayer* getRunning();
 
     /// The play layer of `level` with its board in `scene`'s `world` (null when set-up fails).
     static GameLayer* create(int level, GameScene* scene, b2World* world);
@@ -56,7 +67,8 @@ public:
     bool onTouchBegan(eng::Touch* touch) override;
     void onTouchMoved(eng::Touch* touch) override;
     void onTouchEnded(eng::Touch* touch) override;
-    /// The play layer's Back handling (the pause dialog comes with the end-of-level screens).
+    /// Back: opens the pause dialog unless an end-of-level panel, the tutorial or the end lock is in
+    /// the way (a booster purchase dialog still open goes first).
     void keyBackClicked() override;
     /// Drops the notification observers when the layer leaves the stage.
     void onExit() override;
@@ -87,9 +99,38 @@ public:
     void gameComb(int count);
     /// Builds the combo display from the configuration.
     void replaceComboBoneWithLabel();
-    /// Everything has settled after the last shot (or the thrown leftovers): logged and counted; the
-    /// outcome is decided by the result screens.
+    /// Everything has settled after the last shot (or the thrown leftovers): decides between won (the
+    /// result panel or rate prompt), a continue offer and lost, once until a continue clears it.
     void gameOver();
+    /// Offers a continue (continue panel or rate prompt, once per level) or, when one was offered
+    /// already and `show` is set, ends the level as lost.
+    void setAddBubblePannelVisible(bool show);
+    /// A continue bought from the continue panel (`free`: without the 10 coins): three more shots.
+    void add3Bubble(bool free);
+    /// A free continue: three more shots.
+    void add3Bubble1();
+    /// Grants a free continue now, removing the continue panel or rate prompt.
+    void GameResurrection(eng::Ref* sender);
+    /// Grants a free continue 1 s from now (a watched video).
+    void lateGameResurrection();
+    /// Shows the result panel for the last level's outcome.
+    void toWinlayer();
+    /// Refreshes the continue panel's coins when it is shown.
+    void refreshGold();
+    /// Saves a won level: best score, best stars, and the next level unlocked.
+    void saveData(int stars);
+    /// Leaves for the level map.
+    void gotoLevelScrollLayer(eng::Ref* sender);
+    /// Plays the level again.
+    void replayGameMainUi(eng::Ref* sender);
+    /// Goes on to the next level (or the level map after the last one).
+    void goToNextLevel(eng::Ref* sender);
+    /// Starts the level's tutorial, if it has one (once the board is built).
+    void allInited();
+    /// Forgets the pause dialog (it is going).
+    void forgetPauseDialog(PauseGame* dialog);
+    /// The open pause dialog, or null.
+    PauseGame* getPauseDialog() const { return pauseDialog_; }
     /// Goal pieces counted as collected (what the goal counter shows).
     int getGainGoalNum() const { return gain_goalnum; }
     /// Goal pieces the level asks for.
@@ -202,6 +243,15 @@ protected:
     void goalPieceArrived(eng::Node* piece);
     void addGainGoalNumber(int a);
     void checkGameCollect();
+    // Opens the pause dialog over the play layer.
+    void openPauseDialog();
+    // True while the pause dialog may not open: a panel, the tutorial or the end lock.
+    bool pauseBlocked() const;
+    // Adds an end-of-level panel at the panels' drawing order.
+    void addPanel(eng::Node* panel, int tag);
+    // Replaces the running scene as the loading interstitial will: the level map when the shared
+    // state's giftOrGame is set, else the play scene of the current level.
+    void leaveLevel();
     // Shifts x to the field on wide screens.
     eng::Vec2 toField(const eng::Vec2& p) const;
 
@@ -232,7 +282,11 @@ protected:
     bool is_win = false;
     bool all_inited = false;
     bool used_gameover_but_goalarm_fly = false;
+    bool used_gameover = false;
+    bool use_complate = false;
     bool endLock_ = false;
+    bool leaving_ = false;
+    PauseGame* pauseDialog_ = nullptr;
     int comboCount_ = 0;
     bool playing_ = true;
     int gameOverCount_ = 0;

@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "GameLayer.h"
 #include "Host.h"
 #include "base/Log.h"
 #include "store/KeyValueStore.h"
@@ -143,8 +144,10 @@ extern "C" void Java_com_quernlink_OpMain_coinsReward(JNIEnv*, jclass, jint coin
         // The video was watched to buy a continue: the continue is the whole reward.
         if (handlers.resurrect)
             handlers.resurrect();
+        else if (GameLayer* layer = GameLayer::getRunning())
+            layer->lateGameResurrection();
         else
-            eng::logWarning("coinsReward: a free continue is pending but no continue is wired");
+            eng::logWarning("coinsReward: a free continue is pending but no level is being played");
         if (handlers.clearFreeContinue) handlers.clearFreeContinue();
         return;
     }

@@ -48,9 +48,9 @@ const char* const kTimerCheck = "checkUpdate";
 const char* const kTimerThrow = "checkThrowBubbleUpdate";
 const char* const kTimerGameOver = "checkGameOverUpdate";
 
-// A uniform draw in [0, 1) from the game's random source.
+// A uniform draw in [0, 1) from the game's random source, in single precision.
 float draw01() {
-    return float(double(lrand48()) / 2147483648.0);
+    return float(board::randomUnit());
 }
 
 bool endsMovement(eng::MovementEventType type) {

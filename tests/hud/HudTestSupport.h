@@ -2,17 +2,10 @@
 // with the HUD fixture levels in place of the shipped ones, in a scratch copy made once per program.
 #pragma once
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
-#include <rapidjson/document.h>
-#include <rapidjson/stringbuffer.h>
-#include <rapidjson/writer.h>
-
 #include "../support/GameTestSupport.h"
-#include "../support/TempDir.h"
+#include "../support/ResourceCopy.h"
 #include "RemoveLogic.h"
 #include "UiConfig.h"
 
@@ -27,39 +20,22 @@ constexpr int kManyShots = 3; // 25 shots
 constexpr float kStyleScales[3] = {1.0f, 2.0f, 3.0f};
 
 /// The scratch resource folder: the shipped resources, the fixture levels, score styles with bounds
-/// 50, 200 and 1000. Made on first use and kept for the program's life.
+/// 50, 200 and 1000, no tutorials. Made on first use and kept for the program's life.
 inline const std::string& resourceCopy() {
     static testsupport::TempDir dir("hud-res");
-    static std::string root;
-    if (!root.empty() || dir.path().empty()) return root;
-    namespace fs = std::filesystem;
-    const fs::path fixtures = SHOOTPOP_TEST_FIXTURES;
-    const fs::path shipped = fixtures / ".." / ".." / "Resources";
-    fs::copy(shipped, dir.path(), fs::copy_options::recursive);
-    fs::remove_all(dir.path() / "Level");
-    fs::copy(fixtures / "hud" / "Level", dir.path() / "Level", fs::copy_options::recursive);
-
-    const fs::path config = dir.path() / "UI" / "ui_cfg.json";
-    std::ifstream in(config);
-    std::stringstream text;
-    text << in.rdbuf();
-    rapidjson::Document doc;
-    doc.Parse(text.str().c_str());
-    rapidjson::Value& styles = doc["scoreparam"];
-    rapidjson::Value first(styles[0], doc.GetAllocator());
-    styles.Clear();
-    const int bounds[3] = {50, 200, 1000};
-    for (int i = 0; i < 3; ++i) {
-        rapidjson::Value style(first, doc.GetAllocator());
-        style["socre"].SetInt(bounds[i]);
-        style["scalx"].SetDouble(kStyleScales[i]);
-        styles.PushBack(style, doc.GetAllocator());
-    }
-    rapidjson::StringBuffer out;
-    rapidjson::Writer<rapidjson::StringBuffer> writer(out);
-    doc.Accept(writer);
-    std::ofstream(config, std::ios::trunc) << out.GetString();
-    root = dir.path().string();
+    static const std::string root = testsupport::makeResourceCopy(dir, "hud/Level", [](rapidjson::Document& doc) {
+        testsupport::dropTutorials(doc);
+        rapidjson::Value& styles = doc["scoreparam"];
+        rapidjson::Value first(styles[0], doc.GetAllocator());
+        styles.Clear();
+        const int bounds[3] = {50, 200, 1000};
+        for (int i = 0; i < 3; ++i) {
+            rapidjson::Value style(first, doc.GetAllocator());
+            style["socre"].SetInt(bounds[i]);
+            style["scalx"].SetDouble(kStyleScales[i]);
+            styles.PushBack(style, doc.GetAllocator());
+        }
+    });
     return root;
 }
 

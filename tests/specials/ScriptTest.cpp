@@ -32,7 +32,9 @@ protected:
     }
     void TearDown() override { std::filesystem::remove_all(dir_); }
 
-    // Plays `script` on shipped level 1; dumps named in the script are written into the test's folder.
+    // Plays `script` on shipped level 1, whose tutorial two presses of "guid_skip_pic" step through
+    // (its finger step then lets the shots through); dumps named in the script are written into the
+    // test's folder.
     ProgramRun play(const std::string& script) {
         const std::string path = (dir_ / "script.txt").string();
         std::ofstream(path) << script;
@@ -80,7 +82,7 @@ protected:
 
 TEST_F(ScriptTest, WaitIdleReturnsWhenAReleaseWouldFireAtTheStartAndAfterEveryShot) {
     const ProgramRun run =
-        play("wait_idle 900\nshoot 350 1000\nwait_idle 900\nshoot 250 1000\nwait_idle 900\n"
+        play("wait_idle 900\npress guid_skip_pic\npress guid_skip_pic\nshoot 350 1000\nwait_idle 900\nshoot 250 1000\nwait_idle 900\n"
              "shoot 450 1000\nwait_idle 900\ndump end.json\n");
     ASSERT_EQ(run.status, 0) << run.log;
     const rapidjson::Document end = board("end.json");
@@ -94,7 +96,7 @@ TEST_F(ScriptTest, WaitIdleReturnsWhenAReleaseWouldFireAtTheStartAndAfterEverySh
 
 TEST_F(ScriptTest, BoosterTurnsTheReadyBubbleAndTheBombPopsWithoutLanding) {
     const ProgramRun run =
-        play("booster fire\nwait_idle 900\ndump before.json\nbooster bomb\ndump loaded.json\n"
+        play("booster fire\nwait_idle 900\npress guid_skip_pic\npress guid_skip_pic\ndump before.json\nbooster bomb\ndump loaded.json\n"
              "shoot 350 1000\nwait_idle 900\ndump after.json\n");
     ASSERT_EQ(run.status, 0) << run.log;
     // Before the board is ready the button would not act either.
@@ -114,10 +116,10 @@ TEST_F(ScriptTest, BoosterTurnsTheReadyBubbleAndTheBombPopsWithoutLanding) {
 }
 
 TEST_F(ScriptTest, PressTapsAHudWidgetAndTheDumpShowsWhatTheHudShows) {
-    const ProgramRun run = play("wait_idle 900\ndump before.json\npress main_skill2_pic\ndump after.json\n"
+    const ProgramRun run = play("wait_idle 900\npress guid_skip_pic\npress guid_skip_pic\ndump before.json\npress main_skill2_pic\ndump after.json\n"
                                 "press main_no_such_widget\ndump never.json\n");
     EXPECT_EQ(run.status, 1) << run.log;
-    EXPECT_NE(run.log.find("script line 5: press main_no_such_widget"), std::string::npos) << run.log;
+    EXPECT_NE(run.log.find("script line 7: press main_no_such_widget"), std::string::npos) << run.log;
     EXPECT_FALSE(std::filesystem::exists(dir_ / "never.json")) << "the script stops at the bad press";
     const rapidjson::Document before = dump("before.json");
     const rapidjson::Document after = dump("after.json");

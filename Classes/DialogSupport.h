@@ -1,0 +1,30 @@
+// What the play screen's dialogs share: the darkened screen behind them, their layout in a UI layer,
+// widgets looked up by name with one warning for a missing one, and the press feedback of their buttons.
+#pragma once
+
+#include <string>
+
+#include "Engine.h"
+
+namespace dialog {
+
+/// Opacity of the black layer behind a dialog.
+constexpr uint8_t kShadeOpacity = 200;
+/// Touch priority of a dialog's widgets: asked before the play screen and its HUD.
+constexpr int kDialogTouchPriority = -1280;
+
+/// Adds a black colour layer of `opacity` over the whole window to `parent` (below its later children).
+eng::LayerColor* addShade(eng::Node* parent, uint8_t opacity = kShadeOpacity);
+
+/// A UI layer holding the layout `file`, added to `parent` at drawing order `z`; its widgets are asked
+/// for touches at `priority` and swallow them. Null, with nothing added, when the layout does not load.
+eng::UILayer* addLayout(eng::Node* parent, const std::string& file, int z, int priority = kDialogTouchPriority);
+
+/// The widget `name` of `ui`, or null with one warning naming the layout file.
+eng::Widget* find(eng::UILayer* ui, const std::string& file, const std::string& name);
+
+/// Press feedback of a dialog button: scale to `down` in `seconds` when touched, back to `up` when
+/// released or cancelled.
+void pressFeedback(eng::Widget* button, eng::TouchEventType type, float down, float up, float seconds);
+
+} // namespace dialog

@@ -1,0 +1,146 @@
+#include "RebornBubbles.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "DialogSupport.h"
+#include "GameLayer.h"
+#include "GameResult.h"
+#include "GlobalData.h"
+#include "OpJni.h"
+#include "SoundControl.h"
+
+namespace {
+
+// Drawing order of the layout inside the panel.
+constexpr int kZLayout = 38;
+// Press feedback: most buttons shrink to 0.8; the large free button to 0.55 and back to 0.75.
+constexpr float kPressScale = 0.8f;
+constexpr float kFreePressScale = 0.55f;
+constexpr float kFreeScale = 0.75f;
+constexpr float kPressTime = 0.1f;
+// The result panel's drawing order on the scene.
+constexpr int kZResult = 34;
+
+
+} // namespace
+
+RebornBubbles* RebornBubbles::create() {
+    auto* layer = new RebornBubbles;
+    if (!layer->init()) {
+        delete layer;
+        return nullptr;
+    }
+    layer->autorelease();
+    return layer;
+}
+
+RebornBubbles::~RebornBubbles() {
+    eng::NotificationCenter::getInstance().removeAllObservers(this);
+}
+
+bool RebornBubbles::init() {
+    if (!eng::Layer::init()) return false;
+    dialog::addShade(this);
+    eng::logDebug("free get bubble init...");
+    ui_ = dialog::addLayout(this, kLayoutFile, kZLayout);
+    if (!ui_) return false;
+    eng::logDebug("free get bubble init load json...");
+    auto onButton = [this](eng::Ref* sender, eng::TouchEventType type) { FreeGetBubblesBtCallback(sender, type); };
+    auto button = [&](const char* name, int tag) {
+        auto* b = dynamic_cast<eng::Button*>(dialog::find(ui_, kLayoutFile, name));
+        if (b) {
+            b->setTag(tag);
+            b->addTouchEventListener(onButton);
+        }
+        return b;
+    };
+    free_ = button("btn_free", kTagFree);
+    close_ = button("btn_close", kTagClose);
+    buy_ = button("reborn_btn_buy", kTagBuy);
+    coins_ = button("btn_coins", kTagCoins);
+    add_ = dialog::find(ui_, kLayoutFile, "btn_add");
+    coinsLabel_ = dynamic_cast<eng::AtlasLabel*>(dialog::find(ui_, kLayoutFile, "AtlasLabel_coins"));
+    if (free_ && OpJni::callIsVideoReady()) {
+        free_->setVisible(true);
+        free_->setEnabled(true);
+    }
+    refreshShow();
+    return true;
+}
+
+void RebornBubbles::onExit() {
+    eng::NotificationCenter::getInstance().removeAllObservers(this);
+    eng::Layer::onExit();
+}
+
+GameLayer* RebornBubbles::gameLayer() const {
+    return dynamic_cast<GameLayer*>(getParent());
+}
+
+void RebornBubbles::refreshShow() {
+    const int coins = std::max(0, GlobalData::sharedGlobalData()->GetUserGold());
+    if (coinsLabel_) {
+        char text[16];
+        std::snprintf(text, sizeof text, "%d", coins);
+        coinsLabel_->setStringValue(text);
+    }
+    const bool video = OpJni::callIsVideoReady();
+    if (buy_) buy_->setEnabled(coins >= kContinuePrice);
+    if (free_) free_->setEnabled(video);
+    const bool earn = video || OpJni::hasOffer();
+    if (coins_) coins_->setEnabled(earn);
+    if (add_) add_->setVisible(earn);
+}
+
+void RebornBubbles::FreeGetBubblesBtCallback(eng::Ref* sender, eng::TouchEventType type) {
+    eng::logDebug("FreeGetBubblesBtCallback....");
+    if (closing_) return;
+    auto* button = dynamic_cast<eng::Widget*>(sender);
+    if (!button) return;
+    const bool isFree = button->getTag() == kTagFree;
+    if (type == eng::TouchEventType::BEGAN || type == eng::TouchEventType::CANCELED) {
+        dialog::pressFeedback(button, type, isFree ? kFreePressScale : kPressScale, isFree ? kFreeScale : 1.f,
+                              kPressTime);
+        return;
+    }
+    if (type != eng::TouchEventType::ENDED) return;
+    SoundControl* sound = SoundControl::sharedSoundControl();
+    sound->playEffect("btn", false);
+    button->runAction(eng::ScaleTo::create(kPressTime, isFree ? kFreeScale : 1.f));
+    switch (button->getTag()) {
+    case kTagFree:
+        // The host reports the watched video; the play layer then grants the continue.
+        GlobalData::sharedGlobalData()->setfreeFuhuo(true);
+        OpJni::callVideoPlay();
+        break;
+    case kTagBuy:
+        if (GlobalData::sharedGlobalData()->GetUserGold() >= kContinuePrice) {
+            GameLayer* layer = gameLayer();
+            if (layer) layer->add3Bubble(false);
+            sound->playEffect("buy", false);
+            removeFromParent();
+        } else {
+            waitForShop(false);
+        }
+        break;
+    case kTagCoins:
+        waitForShop(true);
+        break;
+    case kTagClose: {
+        closing_ = true;
+        eng::Scene* scene = eng::Director::getInstance()->getRunningScene();
+        if (GameResult* result = GameResult::create(); result && scene) scene->addChild(result, kZResult, GameResult::kTag);
+        removeFromParent();
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void RebornBubbles::waitForShop(bool videoOffer) {
+    // The coin shop and the video offer arrive with the menu dialogs. Until they can be opened here the
+    // panel stays on screen, so the player is never left without a way on.
+    eng::logInfo("continue panel: the %s cannot be opened yet", videoOffer ? "video offer" : "coin shop");
+}

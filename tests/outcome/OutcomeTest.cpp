@@ -1,0 +1,184 @@
+// How a level ends, played on small fixture boards: won with the result panel (or the rate prompt) and
+// what is saved, lost below the first star, the one continue per level bought with coins, granted by
+// a video or by rating, and the ways out of the play scene.
+#include "OutcomeTestSupport.h"
+
+#include "OpJni.h"
+
+namespace {
+
+using outcometest::OutcomeTest;
+
+TEST_F(OutcomeTest, AWinSavesTheBestAndUnlocksTheNextLevelOnceAndAReplayKeepsTheBest) {
+    UserData* user = UserData::sharedUserData();
+    ASSERT_EQ(user->GetUnlockLevel(), 1);
+    ASSERT_NE(startLevel(outcometest::kWin), nullptr);
+    shootUp();
+    ASSERT_TRUE(stepUntil([&] { return panel(GameLayer::kTagResultPanel) != nullptr; }));
+    auto* result = dynamic_cast<GameResult*>(panel(GameLayer::kTagResultPanel));
+    ASSERT_NE(result, nullptr);
+    EXPECT_TRUE(result->isWon());
+    const int score = layer()->getScore();
+    EXPECT_GE(score, 100);
+    EXPECT_EQ(user->GetLevelScore(1), score);
+    EXPECT_EQ(user->GetLevelStarNum(1), layer()->getStarNum());
+    EXPECT_EQ(result->getStars(), layer()->getStarNum());
+    EXPECT_EQ(user->GetUnlockLevel(), 2);
+
+    // A better best already stored stays; the unlocked level moves no further.
+    user->SetLevelScore(1, 99999999);
+    user->SetLevelStarNum(1, 3);
+    step(120); // the panel's entry
+    GameLayer* before = layer();
+    press("btn_restart");
+    ASSERT_TRUE(stepUntil([&] { return layer() && layer() != before && board()->getIsBoardReady(); }));
+    EXPECT_EQ(board()->getLevel(), 1) << "level 1 is replayed straight away";
+    stepUntilQuiet(600);
+    shootUp();
+    ASSERT_TRUE(stepUntil([&] { return panel(GameLayer::kTagResultPanel) != nullptr; }));
+    EXPECT_EQ(user->GetLevelScore(1), 99999999);
+    EXPECT_EQ(user->GetLevelStarNum(1), 3);
+    EXPECT_EQ(user->GetUnlockLevel(), 2);
+}
+
+TEST_F(OutcomeTest, TheGoalReachedBelowTheFirstStarIsALostLevelAndSavesNothing) {
+    ASSERT_NE(startLevel(outcometest::kPoorWin), nullptr);
+    shootUp();
+    ASSERT_TRUE(stepUntil([&] { return panel(GameLayer::kTagResultPanel) != nullptr; }));
+    auto* result = dynamic_cast<GameResult*>(panel(GameLayer::kTagResultPanel));
+    ASSERT_NE(result, nullptr);
+    EXPECT_FALSE(result->isWon());
+    EXPECT_FALSE(GlobalData::sharedGlobalData()->getGameWin());
+    UserData* user = UserData::sharedUserData();
+    EXPECT_EQ(user->GetLevelScore(3), 0);
+    EXPECT_EQ(user->GetLevelStarNum(3), 0);
+    EXPECT_EQ(user->GetUnlockLevel(), 1);
+}
+
+TEST_F(OutcomeTest, AboveTheRateThresholdAWinAsksForARatingFirstThenShowsTheResult) {
+    UserData::sharedUserData()->SetUnlockLevel(7);
+    ASSERT_NE(startLevel(outcometest::kWinSeven), nullptr);
+    shootUp();
+    ASSERT_TRUE(stepUntil([&] { return panel(GameLayer::kTagContinuePanel) != nullptr; }));
+    ASSERT_NE(dynamic_cast<RateLayer*>(panel(GameLayer::kTagContinuePanel)), nullptr);
+    EXPECT_EQ(UserData::sharedUserData()->GetUnlockLevel(), 8) << "saved before the prompt";
+    press("btn_close");
+    ASSERT_TRUE(stepUntil([&] { return panel(GameLayer::kTagResultPanel) != nullptr; }, 30));
+    EXPECT_TRUE(dynamic_cast<GameResult*>(panel(GameLayer::kTagResultPanel))->isWon());
+    EXPECT_EQ(panel(GameLayer::kTagContinuePanel), nullptr);
+    EXPECT_EQ(eng::KeyValueStore::getInstance()->getIntegerForKey(StoreKey::kHaveRateLevel, 0), 11);
+}
+
+TEST_F(OutcomeTest, OneContinuePerLevelBoughtWithCoinsThenTheLevelIsLost) {
+    world_.fakeHost.setAnswer("callIsVideoReady", host::HostValue::fromBool(true));
+    ASSERT_NE(startLevel(outcometest::kStuck), nullptr);
+    shootUp();
+    ASSERT_TRUE(stepUntil([&] { return panel(GameLayer::kTagContinuePanel) != nullptr; }));
+    ASSERT_NE(dynamic_cast<RebornBubbles*>(panel(GameLayer::kTagContinuePanel)), nullptr);
+    EXPECT_EQ(eng::KeyValueStore::getInstance()->getIntegerForKey(StoreKey::kGameResurrection, 0), 1);
+
+    GlobalData* global = GlobalData::sharedGlobalData();
+    global->SetUserGold(10);
+    layer()->refreshGold();
+    step(60);
+    press("reborn_btn_buy");
+    EXPECT_EQ(panel(GameLayer::kTagContinuePanel), nullptr);
+    EXPECT_EQ(layer()->getLaveBubbleNum(), 3);
+    EXPECT_EQ(global->GetUserGold(), 0);
+    ASSERT_TRUE(stepUntil([&] { return board()->getSlot1Bubble() != nullptr; }));
+
+    // Out of shots again in the same level: the result panel at once.
+    for (int shot = 0; shot < 3; ++shot) {
+        ASSERT_TRUE(stepUntil([&] { return board()->getSlot1Bubble() && !board()->getIsReloadPending(); }));
+        shoot(eng::Vec2(150.f + 200.f * float(shot), 1000.f));
+        step(5);
+    }
+    ASSERT_TRUE(stepUntil([&] { return panel(GameLayer::kTagResultPanel) != nullptr; }));
+    EXPECT_FALSE(dynamic_cast<GameResult*>(panel(GameLayer::kTagResultPanel))->isWon());
+    EXPECT_EQ(panel(GameLayer::kTagContinuePanel), nullptr);
+}
+
+TEST_F(OutcomeTest, NineCoinsCannotBuyTheContinue) {
+    world_.fakeHost.setAnswer("callIsVideoReady", host::HostValue::fromBool(true));
+    GlobalData::sharedGlobalData()->SetUserGold(9);
+    ASSERT_NE(startLevel(outcometest::kStuck), nullptr);
+    shootUp();
+    ASSERT_TRUE(stepUntil([&] { return panel(GameLayer::kTagContinuePanel) != nullptr; }));
+    step(60);
+    press("reborn_btn_buy");
+    step();
+    EXPECT_NE(panel(GameLayer::kTagContinuePanel), nullptr);
+    EXPECT_EQ(layer()->getLaveBubbleNum(), 0);
+    EXPECT_EQ(GlobalData::sharedGlobalData()->GetUserGold(), 9);
+}
+
+TEST_F(OutcomeTest, AWatchedVideoGrantsTheContinueASecondLater) {
+    world_.fakeHost.setAnswer("callIsVideoReady", host::HostValue::fromBool(true));
+    ASSERT_NE(startLevel(outcometest::kStuck), nullptr);
+    shootUp();
+    ASSERT_TRUE(stepUntil([&] { return panel(GameLayer::kTagContinuePanel) != nullptr; }));
+    step(60);
+    press("btn_free");
+    EXPECT_TRUE(GlobalData::sharedGlobalData()->getfreeFuhuo());
+    EXPECT_EQ(world_.fakeHost.getMethodNames().back(), "callVideoPlay");
+    world_.fakeHost.fireCoinsReward(0);
+    EXPECT_FALSE(GlobalData::sharedGlobalData()->getfreeFuhuo());
+    step(30);
+    EXPECT_EQ(layer()->getLaveBubbleNum(), 0) << "the continue comes 1 s after the reward";
+    step(40);
+    EXPECT_EQ(layer()->getLaveBubbleNum(), 3);
+    EXPECT_EQ(panel(GameLayer::kTagContinuePanel), nullptr);
+}
+
+TEST_F(OutcomeTest, WithoutAVideoTheRatePromptStandsInForTheContinue) {
+    ASSERT_NE(startLevel(outcometest::kRateLevel), nullptr);
+    shootUp();
+    ASSERT_TRUE(stepUntil([&] { return panel(GameLayer::kTagContinuePanel) != nullptr; }));
+    ASSERT_NE(dynamic_cast<RateLayer*>(panel(GameLayer::kTagContinuePanel)), nullptr);
+    press("btn_rate");
+    step(7); // the button springs back first
+    eng::KeyValueStore* store = eng::KeyValueStore::getInstance();
+    EXPECT_TRUE(store->getBoolForKey(StoreKey::kHaveRate, false));
+    EXPECT_EQ(store->getIntegerForKey(StoreKey::kHaveRateLevel, 0), 12);
+    EXPECT_EQ(world_.fakeHost.getMethodNames().back(), "callViewInMarket");
+    step(70);
+    EXPECT_EQ(panel(GameLayer::kTagContinuePanel), nullptr);
+    EXPECT_EQ(layer()->getLaveBubbleNum(), 3) << "rating after a loss continues the level";
+}
+
+TEST_F(OutcomeTest, ClosingTheRatePromptAfterALossShowsTheResult) {
+    ASSERT_NE(startLevel(outcometest::kRateLevel), nullptr);
+    shootUp();
+    ASSERT_TRUE(stepUntil([&] { return panel(GameLayer::kTagContinuePanel) != nullptr; }));
+    press("btn_close");
+    step(10);
+    ASSERT_NE(panel(GameLayer::kTagResultPanel), nullptr);
+    EXPECT_FALSE(dynamic_cast<GameResult*>(panel(GameLayer::kTagResultPanel))->isWon());
+    EXPECT_EQ(layer()->getLaveBubbleNum(), 0);
+}
+
+TEST_F(OutcomeTest, TheWaysOutGoToTheNextLevelOrTheMapWithTheGiftFlags) {
+    GlobalData* global = GlobalData::sharedGlobalData();
+    ASSERT_NE(startLevel(outcometest::kWin), nullptr);
+    eng::NotificationCenter::getInstance().postNotification("result_next_msg");
+    step(2);
+    EXPECT_EQ(UserData::sharedUserData()->curLevel, 2);
+    ASSERT_NE(board(), nullptr);
+    EXPECT_EQ(board()->getLevel(), 2) << "levels up to 5 go straight into play";
+    EXPECT_FALSE(global->getGiftOrGame());
+
+    // From the last level file the level stays; above level 5 the way goes through the map's gift box.
+    UserData::sharedUserData()->curLevel = outcometest::kLastLevel;
+    restart();
+    ASSERT_NE(startLevel(outcometest::kLastLevel), nullptr);
+    eng::NotificationCenter::getInstance().postNotification("result_next_msg");
+    step(2);
+    EXPECT_EQ(UserData::sharedUserData()->curLevel, outcometest::kLastLevel);
+    EXPECT_TRUE(global->getGiftShow());
+    EXPECT_EQ(board(), nullptr) << "the menu scene";
+    eng::Scene* scene = eng::Director::getInstance()->getRunningScene();
+    ASSERT_NE(scene, nullptr);
+    EXPECT_NE(scene->getChildByTag(MainScene::kLayerTag), nullptr);
+}
+
+} // namespace
