@@ -324,7 +324,8 @@ bool boardSettled(MapLayer* board) {
 bool boardIdle(MapLayer* board) {
     if (!boardSettled(board)) return false;
     GameLayer* layer = board->getGameLayer();
-    if (layer && layer->getGameOverCount() > 0) return true;
+    // The outcome is decided (a panel waits for the player) until a continue lets the level go on.
+    if (layer && !layer->getIsPlaying()) return true;
     if (board->getIsCompleted() || (layer && (layer->isGameWin() || layer->getLaveBubbleNum() <= 0)))
         return false;
     if (board->getIsReadyLock() || board->getIsReloadPending() || board->getIsReloadMoving() ||

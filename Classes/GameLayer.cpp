@@ -973,6 +973,7 @@ void GameLayer::gameOver() {
         return;
     }
     if (ball_number <= 0) {
+        playing_ = false;
         global->setGameWin(false);
         if (sign_gain_goal != gain_goalnum) used_gameover_but_goalarm_fly = true;
         setAddBubblePannelVisible(true);

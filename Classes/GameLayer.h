@@ -139,7 +139,8 @@ public:
     int getGoalType() const { return goalType_; }
     /// The level's goal key.
     const std::string& getGoalKey() const { return goalKey_; }
-    /// True while the level is being played (no outcome yet).
+    /// True while the level is being played: false once the end of the level has decided on a panel
+    /// (won, lost or a continue offer), true again when a continue is granted.
     bool getIsPlaying() const { return playing_; }
     /// Number of `gameOver` calls so far.
     int getGameOverCount() const { return gameOverCount_; }
