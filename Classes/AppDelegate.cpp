@@ -134,7 +134,8 @@ void writePlayScreens(rapidjson::PrettyWriter<rapidjson::StringBuffer>& w, const
 }
 
 // Booster names of the store, by kind.
-constexpr const char* kBoosterKinds[] = {"bomb", "fire", "rainbow", "hairball", "extra_shots", "double_score"};
+constexpr const char* kBoosterKinds[] = {"bomb",     "fire",        "rainbow",
+                                         "hairball", "extra_shots", "double_score"};
 
 // The player store's values as the game reads them.
 void writeStore(rapidjson::PrettyWriter<rapidjson::StringBuffer>& w) {
@@ -147,7 +148,8 @@ void writeStore(rapidjson::PrettyWriter<rapidjson::StringBuffer>& w) {
     w.Int(user->GetUnlockLevel());
     w.Key("levels");
     w.StartObject();
-    const int levels = std::max({user->GetDesignLevelNum(), global->getLevelFileCount(), user->GetUnlockLevel()});
+    const int levels =
+        std::max({user->GetDesignLevelNum(), global->getLevelFileCount(), user->GetUnlockLevel()});
     for (int level = 1; level <= levels; ++level) {
         const int stars = user->GetLevelStarNum(level);
         const int score = user->GetLevelScore(level);

@@ -1,10 +1,13 @@
 #include "DialogSupport.h"
 
+#include "OpJni.h"
+
 namespace dialog {
 
 eng::LayerColor* addShade(eng::Node* parent, uint8_t opacity) {
     const eng::Size visible = eng::Director::getInstance()->getVisibleSize();
-    eng::LayerColor* shade = eng::LayerColor::create(eng::Color4B(0, 0, 0, opacity), visible.width, visible.height);
+    eng::LayerColor* shade =
+        eng::LayerColor::create(eng::Color4B(0, 0, 0, opacity), visible.width, visible.height);
     if (shade && parent) parent->addChild(shade);
     return shade;
 }
@@ -24,6 +27,30 @@ eng::Widget* find(eng::UILayer* ui, const std::string& file, const std::string& 
     eng::Widget* widget = ui ? ui->getWidgetByName(name) : nullptr;
     if (!widget && ui) eng::logWarning("layout \"%s\" has no widget \"%s\"", file.c_str(), name.c_str());
     return widget;
+}
+
+float placeForNativeAd(eng::UILayer* ui, eng::Widget* panel, eng::Widget* holder, eng::Widget* button,
+                       float* shift) {
+    // The layouts are made for the 1280-unit design height; a shorter screen cuts from both ends.
+    constexpr float kDesignHeight = 1280.f;
+    // Room kept below the dialog when no native ad takes the place, design units.
+    constexpr float kPanelMargin = 30.f;
+    const float visibleHeight = eng::Director::getInstance()->getVisibleSize().height;
+    const float d = (panel ? panel->getPositionY() : 0.f) - (kDesignHeight - visibleHeight) / 2.f;
+    if (shift) *shift = 0.f;
+    if (OpJni::isNativeAdsAvailable()) {
+        const float panelScale = panel ? panel->getScaleY() : 1.f;
+        const float holderY = holder ? holder->getPositionY() : 0.f;
+        const float holderScale = holder ? holder->getScaleY() : 1.f;
+        const float height = button ? button->getContentSize().height : 0.f;
+        OpJni::showNativeAdByPostion((d + holderY * panelScale - height * holderScale * 0.5f) /
+                                     visibleHeight);
+    } else if (ui) {
+        const float down = d - visibleHeight / 2.f - kPanelMargin;
+        ui->setPositionY(ui->getPositionY() - down);
+        if (shift) *shift = down;
+    }
+    return d;
 }
 
 void pressFeedback(eng::Widget* button, eng::TouchEventType type, float down, float up, float seconds) {

@@ -11,16 +11,11 @@
 
 namespace {
 
-constexpr float kDesignHeight = 1280.f;
-// Room kept below the panel when no native ad takes the place, design units.
-constexpr float kPanelMargin = 30.f;
-// Press feedback.
-constexpr float kPressScale = 0.8f;
+// Press feedback, seconds.
 constexpr float kPressTime = 0.03f;
 // Each star lights k x 0.5 - 0.3 s after the panel has entered; the interstitial waits 0.5 s.
 constexpr float kStarStep = 0.5f;
 constexpr float kStarLead = 0.3f;
-constexpr float kInterstitialDelay = 0.5f;
 // Drawing order of the star flashes over the panel.
 constexpr int kZStarFlash = 200;
 
@@ -31,13 +26,7 @@ constexpr const char* kStarEffects[3] = {"star1", "star2", "star3"};
 } // namespace
 
 GameResult* GameResult::create() {
-    auto* layer = new GameResult;
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return eng::initAutoreleased(new GameResult);
 }
 
 GameResult::~GameResult() {
@@ -65,7 +54,8 @@ bool GameResult::init() {
         const char* name;
         int tag;
         bool wonOnly;
-    } buttons[] = {{"btn_menu", kTagMenu, false}, {"btn_restart", kTagRestart, false}, {"btn_continue", kTagNext, true}};
+    } buttons[] = {
+        {"btn_menu", kTagMenu, false}, {"btn_restart", kTagRestart, false}, {"btn_continue", kTagNext, true}};
     for (const auto& b : buttons) {
         if (b.wonOnly && !won_) continue;
         if (eng::Widget* w = dialog::find(ui_, layoutFile(), b.name)) {
@@ -75,22 +65,12 @@ bool GameResult::init() {
     }
 
     // The panel makes room for a native ad under its lowest button, or sits a little lower without one.
-    const float visibleHeight = eng::Director::getInstance()->getVisibleSize().height;
-    eng::Widget* panel = dialog::find(ui_, layoutFile(), won_ ? "win_panel" : "lose_panel");
-    panelY_ = (panel ? panel->getPositionY() : 0.f) - (kDesignHeight - visibleHeight) / 2.f;
-    if (OpJni::isNativeAdsAvailable()) {
-        eng::Widget* holder = dialog::find(ui_, layoutFile(), won_ ? "Panel_btn_continue" : "Panel_btn_restart");
-        eng::Widget* button = dialog::find(ui_, layoutFile(), won_ ? "btn_continue" : "btn_restart");
-        const float panelScale = panel ? panel->getScaleY() : 1.f;
-        const float holderScale = holder ? holder->getScaleY() : 1.f;
-        const float holderY = holder ? holder->getPositionY() : 0.f;
-        const float height = button ? button->getContentSize().height : 0.f;
-        OpJni::showNativeAdByPostion((panelY_ + holderY * panelScale - height * holderScale * 0.5f) / visibleHeight);
-    } else {
-        const float down = panelY_ - visibleHeight / 2.f - kPanelMargin;
-        ui_->setPositionY(ui_->getPositionY() - down);
-        if (won_) panelShift_ = down;
-    }
+    float shift = 0.f;
+    panelY_ = dialog::placeForNativeAd(
+        ui_, dialog::find(ui_, layoutFile(), won_ ? "win_panel" : "lose_panel"),
+        dialog::find(ui_, layoutFile(), won_ ? "Panel_btn_continue" : "Panel_btn_restart"),
+        dialog::find(ui_, layoutFile(), won_ ? "btn_continue" : "btn_restart"), &shift);
+    if (won_) panelShift_ = shift;
 
     if (won_) {
         int score = 0;
@@ -100,7 +80,8 @@ bool GameResult::init() {
         if (auto* label = dynamic_cast<eng::AtlasLabel*>(dialog::find(ui_, layoutFile(), "win_score")))
             label->setStringValue(text);
         for (int k = 0; k < 3; ++k)
-            if (eng::Widget* star = dialog::find(ui_, layoutFile(), kStarNames[k])) star->setVisible(k < stars_);
+            if (eng::Widget* star = dialog::find(ui_, layoutFile(), kStarNames[k]))
+                star->setVisible(k < stars_);
     }
     return true;
 }
@@ -125,7 +106,8 @@ void GameResult::onEnterTransitionDidFinish() {
     SoundControl* sound = SoundControl::sharedSoundControl();
     entryDone_ = [this] {
         if (!won_ && !UserData::sharedUserData()->getIsAdFree())
-            scheduleOnce([](float) { OpJni::mustbeShowInterstitial(); }, kInterstitialDelay, "interstitial");
+            scheduleOnce([](float) { OpJni::mustbeShowInterstitial(); }, dialog::kInterstitialDelay,
+                         "interstitial");
     };
     if (!won_) {
         animations.playActionByName(kLoseLayout, "Add", [this] {
@@ -136,7 +118,8 @@ void GameResult::onEnterTransitionDidFinish() {
         return;
     }
     onDone_ = [this] {
-        scheduleOnce([](float) { OpJni::mustbeShowInterstitial(); }, kInterstitialDelay, "interstitial");
+        scheduleOnce([](float) { OpJni::mustbeShowInterstitial(); }, dialog::kInterstitialDelay,
+                     "interstitial");
     };
     starsDone_ = [this] {
         eng::ActionManagerEx::getInstance().playActionByName(kWinLayout, "on", [this] {
@@ -168,7 +151,8 @@ void GameResult::lightStar(int k) {
     eng::Widget* row = dialog::find(ui_, kWinLayout, "Panel_star");
     const float scale = panel ? panel->getScaleX() : 1.f;
     const float x = visible.width / 2.f + (star ? star->getPositionX() : 0.f) * scale;
-    const float y = panelY_ + (star ? star->getPositionY() : 0.f) + (row ? row->getPositionY() : 0.f) - panelShift_;
+    const float y =
+        panelY_ + (star ? star->getPositionY() : 0.f) + (row ? row->getPositionY() : 0.f) - panelShift_;
     flash->setPosition(x, y);
     addChild(flash, kZStarFlash);
     flash->getAnimation()->play("star_Light");
@@ -189,7 +173,7 @@ void GameResult::mainBtCallback(eng::Ref* sender, eng::TouchEventType type) {
     auto* button = dynamic_cast<eng::Widget*>(sender);
     if (!button) return;
     if (type == eng::TouchEventType::BEGAN || type == eng::TouchEventType::CANCELED) {
-        dialog::pressFeedback(button, type, kPressScale, 1.f, kPressTime);
+        dialog::pressFeedback(button, type, dialog::kPressScale, 1.f, kPressTime);
         return;
     }
     if (type != eng::TouchEventType::ENDED) return;

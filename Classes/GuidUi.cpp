@@ -12,19 +12,12 @@ constexpr uint8_t kShade = 50;
 constexpr const char* kFingerStep = "guid_finger";
 constexpr const char* kFingerArmature = "tutorialFinger";
 // Press feedback of the skip picture.
-constexpr float kPressScale = 0.8f;
 constexpr float kPressTime = 0.03f;
 
 } // namespace
 
 GuidUi* GuidUi::create() {
-    auto* layer = new GuidUi;
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return eng::initAutoreleased(new GuidUi);
 }
 
 bool GuidUi::init() {
@@ -38,7 +31,8 @@ bool GuidUi::init() {
     if (skip_) {
         skipScale_ = skip_->getScaleX();
         skip_->setTouchEnabled(true);
-        skip_->addTouchEventListener([this](eng::Ref* sender, eng::TouchEventType type) { skipCallback(sender, type); });
+        skip_->addTouchEventListener(
+            [this](eng::Ref* sender, eng::TouchEventType type) { skipCallback(sender, type); });
     }
     level_ = UserData::sharedUserData()->curLevel;
     eng::ArmatureDataManager::getInstance()->addArmatureFileInfo(kFingerFile);
@@ -110,7 +104,7 @@ void GuidUi::skipCallback(eng::Ref* sender, eng::TouchEventType type) {
     auto* picture = dynamic_cast<eng::Widget*>(sender);
     if (!picture) return;
     if (type == eng::TouchEventType::BEGAN || type == eng::TouchEventType::CANCELED) {
-        dialog::pressFeedback(picture, type, skipScale_ * kPressScale, skipScale_, kPressTime);
+        dialog::pressFeedback(picture, type, skipScale_ * dialog::kPressScale, skipScale_, kPressTime);
         return;
     }
     if (type != eng::TouchEventType::ENDED) return;

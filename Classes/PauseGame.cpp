@@ -13,14 +13,8 @@ constexpr int kZLayout = 21;
 constexpr int kSliderOff = 20;
 constexpr int kSliderOn = 80;
 constexpr int kSliderHalf = 50;
-// Press feedback.
-constexpr float kPressScale = 0.8f;
+// Press feedback, seconds.
 constexpr float kPressTime = 0.03f;
-// The interstitial is asked for this long after the dialog has opened, seconds.
-constexpr float kInterstitialDelay = 0.5f;
-// Room kept below the dialog when no native ad takes the place, design units.
-constexpr float kPanelMargin = 30.f;
-constexpr float kDesignHeight = 1280.f;
 
 constexpr const char* kButtonNames[3] = {"btn_menu", "btn_restart", "btn_resume"};
 constexpr int kButtonTags[3] = {PauseGame::kTagMenu, PauseGame::kTagRestart, PauseGame::kTagResume};
@@ -28,13 +22,7 @@ constexpr int kButtonTags[3] = {PauseGame::kTagMenu, PauseGame::kTagRestart, Pau
 } // namespace
 
 PauseGame* PauseGame::create() {
-    auto* layer = new PauseGame;
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return eng::initAutoreleased(new PauseGame);
 }
 
 bool PauseGame::init() {
@@ -52,19 +40,8 @@ bool PauseGame::init() {
     }
 
     // The dialog makes room for a native ad under its menu button, or sits a little lower without one.
-    const float visibleHeight = eng::Director::getInstance()->getVisibleSize().height;
-    eng::Widget* panel = dialog::find(ui_, kLayoutFile, "paused_panel");
-    eng::Widget* menuPanel = dialog::find(ui_, kLayoutFile, "Panel_btn_menu");
-    const float d = (panel ? panel->getPositionY() : 0.f) - (kDesignHeight - visibleHeight) / 2.f;
-    if (OpJni::isNativeAdsAvailable()) {
-        const float panelScale = panel ? panel->getScaleY() : 1.f;
-        const float menuY = menuPanel ? menuPanel->getPositionY() : 0.f;
-        const float menuScale = menuPanel ? menuPanel->getScaleY() : 1.f;
-        const float buttonHeight = buttons_[0] ? buttons_[0]->getContentSize().height : 0.f;
-        OpJni::showNativeAdByPostion((d + menuY * panelScale - buttonHeight * menuScale * 0.5f) / visibleHeight);
-    } else {
-        ui_->setPositionY(ui_->getPositionY() - (d - visibleHeight / 2.f - kPanelMargin));
-    }
+    dialog::placeForNativeAd(ui_, dialog::find(ui_, kLayoutFile, "paused_panel"),
+                             dialog::find(ui_, kLayoutFile, "Panel_btn_menu"), buttons_[0], nullptr);
     OpJni::onEvent("into_pause", "into_pause", 1);
 
     SoundControl* sound = SoundControl::sharedSoundControl();
@@ -94,7 +71,8 @@ void PauseGame::onEnterTransitionDidFinish() {
     eng::Layer::onEnterTransitionDidFinish();
     entryDone_ = [this] {
         enableButtons(true);
-        scheduleOnce([](float) { OpJni::mustbeShowInterstitial(); }, kInterstitialDelay, "interstitial");
+        scheduleOnce([](float) { OpJni::mustbeShowInterstitial(); }, dialog::kInterstitialDelay,
+                     "interstitial");
     };
     eng::ActionManagerEx::getInstance().playActionByName(kLayoutFile, "Add", [this] {
         // A copy: the callback may remove the dialog, which drops the member.
@@ -114,7 +92,7 @@ void PauseGame::mainBtCallback(eng::Ref* sender, eng::TouchEventType type) {
     auto* button = dynamic_cast<eng::Widget*>(sender);
     if (!button) return;
     if (type == eng::TouchEventType::BEGAN || type == eng::TouchEventType::CANCELED) {
-        dialog::pressFeedback(button, type, kPressScale, 1.f, kPressTime);
+        dialog::pressFeedback(button, type, dialog::kPressScale, 1.f, kPressTime);
         return;
     }
     if (type != eng::TouchEventType::ENDED) return;

@@ -17,7 +17,6 @@ constexpr int kRateLevelStep = 5;
 constexpr float kOutcomeDelay = 1.f;
 constexpr float kBusyTime = 0.5f;
 // Press feedback.
-constexpr float kPressScale = 0.8f;
 constexpr float kPressTime = 0.1f;
 
 // The running play layer (the play scene layer's child 39), or null.
@@ -30,13 +29,7 @@ GameLayer* runningPlayLayer() {
 } // namespace
 
 RateLayer* RateLayer::create() {
-    auto* layer = new RateLayer;
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return eng::initAutoreleased(new RateLayer);
 }
 
 void RateLayer::onEnter() {
@@ -70,7 +63,7 @@ void RateLayer::mainBtCallback(eng::Ref* sender, eng::TouchEventType type) {
     auto* button = dynamic_cast<eng::Widget*>(sender);
     if (!button) return;
     if (type == eng::TouchEventType::BEGAN || type == eng::TouchEventType::CANCELED) {
-        dialog::pressFeedback(button, type, kPressScale, 1.f, kPressTime);
+        dialog::pressFeedback(button, type, dialog::kPressScale, 1.f, kPressTime);
         return;
     }
     if (type != eng::TouchEventType::ENDED) return;

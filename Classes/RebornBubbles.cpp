@@ -15,24 +15,16 @@ namespace {
 // Drawing order of the layout inside the panel.
 constexpr int kZLayout = 38;
 // Press feedback: most buttons shrink to 0.8; the large free button to 0.55 and back to 0.75.
-constexpr float kPressScale = 0.8f;
 constexpr float kFreePressScale = 0.55f;
 constexpr float kFreeScale = 0.75f;
 constexpr float kPressTime = 0.1f;
 // The result panel's drawing order on the scene.
 constexpr int kZResult = 34;
 
-
 } // namespace
 
 RebornBubbles* RebornBubbles::create() {
-    auto* layer = new RebornBubbles;
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return eng::initAutoreleased(new RebornBubbles);
 }
 
 RebornBubbles::~RebornBubbles() {
@@ -46,7 +38,9 @@ bool RebornBubbles::init() {
     ui_ = dialog::addLayout(this, kLayoutFile, kZLayout);
     if (!ui_) return false;
     eng::logDebug("free get bubble init load json...");
-    auto onButton = [this](eng::Ref* sender, eng::TouchEventType type) { FreeGetBubblesBtCallback(sender, type); };
+    auto onButton = [this](eng::Ref* sender, eng::TouchEventType type) {
+        FreeGetBubblesBtCallback(sender, type);
+    };
     auto button = [&](const char* name, int tag) {
         auto* b = dynamic_cast<eng::Button*>(dialog::find(ui_, kLayoutFile, name));
         if (b) {
@@ -100,8 +94,8 @@ void RebornBubbles::FreeGetBubblesBtCallback(eng::Ref* sender, eng::TouchEventTy
     if (!button) return;
     const bool isFree = button->getTag() == kTagFree;
     if (type == eng::TouchEventType::BEGAN || type == eng::TouchEventType::CANCELED) {
-        dialog::pressFeedback(button, type, isFree ? kFreePressScale : kPressScale, isFree ? kFreeScale : 1.f,
-                              kPressTime);
+        dialog::pressFeedback(button, type, isFree ? kFreePressScale : dialog::kPressScale,
+                              isFree ? kFreeScale : 1.f, kPressTime);
         return;
     }
     if (type != eng::TouchEventType::ENDED) return;
@@ -130,7 +124,8 @@ void RebornBubbles::FreeGetBubblesBtCallback(eng::Ref* sender, eng::TouchEventTy
     case kTagClose: {
         closing_ = true;
         eng::Scene* scene = eng::Director::getInstance()->getRunningScene();
-        if (GameResult* result = GameResult::create(); result && scene) scene->addChild(result, kZResult, GameResult::kTag);
+        if (GameResult* result = GameResult::create(); result && scene)
+            scene->addChild(result, kZResult, GameResult::kTag);
         removeFromParent();
         break;
     }

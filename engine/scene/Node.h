@@ -257,4 +257,15 @@ private:
     void detachChild(Node* child, bool cleanup);
 };
 
+/// Sets up a new node with its own `init()` and hands it to the autorelease pool: the usual body of a
+/// `create()`. Answers null, with the node deleted, when `init()` fails.
+template <class T> T* initAutoreleased(T* node) {
+    if (!node->init()) {
+        delete node;
+        return nullptr;
+    }
+    node->autorelease();
+    return node;
+}
+
 } // namespace eng
