@@ -21,7 +21,7 @@ import sys
 sys.dont_write_bytecode = True  # no __pycache__ beside the scripts
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "ui"))
-from draw import EDGE, SHADOW_INK, fmt, rgrad, shine, star_path, svg, vgrad  # noqa: E402
+from draw import EDGE, SHADOW_INK, fmt, gold_ring_svg, gold_sparkle_svg, rgrad, shine, star_path, svg, vgrad  # noqa: E402,E501
 
 # Banner colours: grape purple, a shade lighter than the twilight so it reads as a solid bar.
 BANNER_STOPS = [(0, "#8F66EC"), (0.45, "#7446D6"), (1, "#4E2AA6")]
@@ -184,21 +184,9 @@ def draw_stars():
             '<stop offset="1" stop-color="#FFF8D6" stop-opacity="0"/></radialGradient>')
     write("goalstar_flash.svg", svg(100, 100, '<circle cx="50" cy="50" r="50" fill="url(#f)"/>',
                                     "White flash where the star lands in its slot.", defs))
-    defs = ('<radialGradient id="r" cx="0.5" cy="0.5" r="0.5">'
-            '<stop offset="0.66" stop-color="#FFFFFF" stop-opacity="0"/>'
-            '<stop offset="0.8" stop-color="#FFFFFF" stop-opacity="0.95"/>'
-            '<stop offset="0.9" stop-color="#FFE066" stop-opacity="0.85"/>'
-            '<stop offset="1" stop-color="#FF9F43" stop-opacity="0"/></radialGradient>')
-    write("goalstar_ring.svg", svg(120, 120, '<circle cx="60" cy="60" r="59" fill="url(#r)"/>',
-                                   "Shock ring of the star's arrival: white and gold, open in the middle.", defs))
-    d = star_path(14, 14, 13, 3.6, points=4, turn=-90)
-    defs = ('<radialGradient id="h" cx="0.5" cy="0.5" r="0.5"><stop offset="0" stop-color="#FFE066" '
-            'stop-opacity="0.75"/><stop offset="1" stop-color="#FFC247" stop-opacity="0"/></radialGradient>')
-    write("goalstar_sparkle.svg", svg(28, 28, '<circle cx="14" cy="14" r="10" fill="url(#h)"/>'
-                                      f'<path d="{d}" fill="#FFFBE0" stroke="#FFD54A" stroke-width="1.2" '
-                                      'stroke-linejoin="round"/><circle cx="14" cy="14" r="2.8" fill="#FFFFFF"/>',
-                                      "A four-point golden sparkle with a soft halo, round the flying star.",
-                                      defs))
+    write("goalstar_ring.svg", gold_ring_svg(120, "Shock ring of the star's arrival: white and gold, open in the middle."))
+    write("goalstar_sparkle.svg", gold_sparkle_svg(28, 3.6, 10, 1.2, 2.8,
+                                                   "A four-point golden sparkle with a soft halo, round the flying star."))
 
 
 # ---------------------------------------------------------------------------------------------------

@@ -23,7 +23,7 @@ import sys
 sys.dont_write_bytecode = True  # no __pycache__ beside the scripts
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "ui"))
-from draw import EDGE, SHADOW_INK, fmt, glyph_run, lettering, rgrad, shine, star_path, svg, text_width, vgrad  # noqa: E402,E501
+from draw import EDGE, SHADOW_INK, fmt, glyph_run, gold_ring_svg, gold_sparkle_svg, lettering, rgrad, shine, star_path, svg, text_width, vgrad  # noqa: E402,E501
 
 # Palette rows (light, base, deep) of assets/README.md.
 BERRY = ("#FF8A94", "#F2545B", "#C23345")
@@ -603,41 +603,8 @@ def draw_anim_pieces():
     w, h = 120, 150
     body = hand(48, 22, 1.0)
     write("finger_hand.svg", svg(w, h, body, "Tutorial finger: a white pointing hand, the tip at (48, 16).", skin()))
-    defs = ('<radialGradient id="r" cx="0.5" cy="0.5" r="0.5">'
-            '<stop offset="0.6" stop-color="#FFFFFF" stop-opacity="0"/>'
-            '<stop offset="0.8" stop-color="#FFFFFF" stop-opacity="0.9"/>'
-            '<stop offset="1" stop-color="#9EDCFF" stop-opacity="0"/></radialGradient>')
-    write("finger_ripple.svg", svg(100, 100, '<circle cx="50" cy="50" r="49" fill="url(#r)"/>',
-                                   "Touch ripple under the tutorial finger: a white ring.", defs))
-    defs = ('<radialGradient id="f" cx="0.5" cy="0.5" r="0.5"><stop offset="0" stop-color="#FFF8D6" '
-            'stop-opacity="0.95"/><stop offset="0.4" stop-color="#FFE066" stop-opacity="0.5"/>'
-            '<stop offset="1" stop-color="#FFC247" stop-opacity="0"/></radialGradient>')
-    write("winstar_glow.svg", svg(220, 220, '<circle cx="110" cy="110" r="110" fill="url(#f)"/>',
-                                  "Golden glow behind an earned result star.", defs))
-    rays = []
-    for i in range(12):
-        a = math.radians(i * 30)
-        b = math.radians(i * 30 + 9)
-        rays.append(f"M130 130 L{fmt(130 + 128 * math.cos(a))} {fmt(130 + 128 * math.sin(a))} "
-                    f"L{fmt(130 + 128 * math.cos(b))} {fmt(130 + 128 * math.sin(b))} Z")
-    defs = ('<radialGradient id="ry" cx="0.5" cy="0.5" r="0.5"><stop offset="0.2" stop-color="#FFF8D6" '
-            'stop-opacity="0.9"/><stop offset="1" stop-color="#FFE066" stop-opacity="0"/></radialGradient>')
-    write("winstar_rays.svg", svg(260, 260, f'<path d="{" ".join(rays)}" fill="url(#ry)"/>',
-                                  "Soft golden rays turning behind an earned result star.", defs))
-    defs = ('<radialGradient id="r" cx="0.5" cy="0.5" r="0.5">'
-            '<stop offset="0.66" stop-color="#FFFFFF" stop-opacity="0"/>'
-            '<stop offset="0.8" stop-color="#FFFFFF" stop-opacity="0.95"/>'
-            '<stop offset="0.9" stop-color="#FFE066" stop-opacity="0.85"/>'
-            '<stop offset="1" stop-color="#FF9F43" stop-opacity="0"/></radialGradient>')
-    write("winstar_ring.svg", svg(200, 200, '<circle cx="100" cy="100" r="99" fill="url(#r)"/>',
-                                  "Shock ring of a result star landing: white and gold.", defs))
-    d = star_path(20, 20, 19, 5, points=4, turn=-90)
-    defs = ('<radialGradient id="h" cx="0.5" cy="0.5" r="0.5"><stop offset="0" stop-color="#FFE066" '
-            'stop-opacity="0.75"/><stop offset="1" stop-color="#FFC247" stop-opacity="0"/></radialGradient>')
-    write("winstar_sparkle.svg", svg(40, 40, '<circle cx="20" cy="20" r="15" fill="url(#h)"/>'
-                                     f'<path d="{d}" fill="#FFFBE0" stroke="#FFD54A" stroke-width="1.4" '
-                                     'stroke-linejoin="round"/><circle cx="20" cy="20" r="3.5" fill="#FFFFFF"/>',
-                                     "A four-point golden sparkle round an earned result star.", defs))
+    write("winstar_ring.svg", gold_ring_svg(200, "Shock ring of a result star landing: white and gold."))
+    write("winstar_sparkle.svg", gold_sparkle_svg(40, 5, 15, 1.4, 3.5, "A four-point golden sparkle round an earned result star."))
 
 
 def main():

@@ -169,6 +169,29 @@ def star_path(cx, cy, r_out, r_in, points=5, turn=-90.0, round_k=0.0):
 # Digit atlases
 
 
+
+def gold_ring_svg(size, comment):
+    """A white-and-gold shock ring, open in the middle, filling a square of `size`."""
+    c = size // 2
+    defs = ('<radialGradient id="r" cx="0.5" cy="0.5" r="0.5">'
+            '<stop offset="0.66" stop-color="#FFFFFF" stop-opacity="0"/>'
+            '<stop offset="0.8" stop-color="#FFFFFF" stop-opacity="0.95"/>'
+            '<stop offset="0.9" stop-color="#FFE066" stop-opacity="0.85"/>'
+            '<stop offset="1" stop-color="#FF9F43" stop-opacity="0"/></radialGradient>')
+    return svg(size, size, f'<circle cx="{c}" cy="{c}" r="{c - 1}" fill="url(#r)"/>', comment, defs)
+
+
+def gold_sparkle_svg(size, inner, halo, stroke, dot, comment):
+    """A four-point golden sparkle with a soft halo in a square of `size`: the star's inner radius,
+    the halo's radius, the outline's width and the white dot's radius."""
+    c = size // 2
+    d = star_path(c, c, c - 1, inner, points=4, turn=-90)
+    defs = ('<radialGradient id="h" cx="0.5" cy="0.5" r="0.5"><stop offset="0" stop-color="#FFE066" '
+            'stop-opacity="0.75"/><stop offset="1" stop-color="#FFC247" stop-opacity="0"/></radialGradient>')
+    return svg(size, size, f'<circle cx="{c}" cy="{c}" r="{halo}" fill="url(#h)"/>'
+               f'<path d="{d}" fill="#FFFBE0" stroke="#FFD54A" stroke-width="{stroke}" '
+               f'stroke-linejoin="round"/><circle cx="{c}" cy="{c}" r="{dot}" fill="#FFFFFF"/>', comment, defs)
+
 def atlas(name, chars, cw, ch, fill_stops, outline, comment, edge=None):
     fill_w = 0.15 * ch
     out_w = 0.06 * ch
