@@ -9,6 +9,7 @@
 
 #include "armature/Armature.h"
 #include "armature/ArmatureDataManager.h"
+#include "base/ArgParse.h"
 #include "platform/FileUtils.h"
 #include "render/Renderer.h"
 
@@ -23,20 +24,6 @@ constexpr int kMaxStripPixels = 16384;
 
 const char* kUsage = "usage: armpreview [--resources DIR] FILE.ExportJson ARMATURE MOVEMENT OUT.png "
                      "[--frames N] [--size WxH]";
-
-bool parsePositive(const std::string& text, int& out) {
-    if (text.empty() || text.size() > 9) return false;
-    for (char c : text)
-        if (c < '0' || c > '9') return false;
-    out = std::atoi(text.c_str());
-    return out > 0;
-}
-
-bool parseSize(const std::string& text, int& w, int& h) {
-    const size_t x = text.find('x');
-    return x != std::string::npos && parsePositive(text.substr(0, x), w) &&
-           parsePositive(text.substr(x + 1), h);
-}
 
 } // namespace
 
@@ -70,12 +57,12 @@ int runArmaturePreview(const std::vector<std::string>& args, std::ostream& err) 
         if (a == "--resources" && hasValue) {
             resources = args[++i];
         } else if (a == "--frames" && hasValue) {
-            if (!parsePositive(args[++i], frames)) {
+            if (!parsePositiveArg(args[++i], frames)) {
                 err << "armpreview: --frames wants a whole number above 0, not \"" << args[i] << "\"\n";
                 return kPreviewBadArguments;
             }
         } else if (a == "--size" && hasValue) {
-            if (!parseSize(args[++i], cellW, cellH)) {
+            if (!parseSizeArg(args[++i], cellW, cellH)) {
                 err << "armpreview: --size wants WxH in pixels, not \"" << args[i] << "\"\n";
                 return kPreviewBadArguments;
             }

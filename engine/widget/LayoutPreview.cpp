@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "base/ArgParse.h"
 #include "platform/FileUtils.h"
 #include "render/Renderer.h"
 #include "render/Texture.h"
@@ -24,20 +25,6 @@ constexpr float kDesignHeight = 1280.f;
 constexpr int kMaxPixels = 8192;
 
 const char* kUsage = "usage: layoutpreview [--resources DIR] FILE OUT.png [--size WxH] [--backdrop PICTURE]";
-
-bool parsePositive(const std::string& text, int& out) {
-    if (text.empty() || text.size() > 9) return false;
-    for (char c : text)
-        if (c < '0' || c > '9') return false;
-    out = std::atoi(text.c_str());
-    return out > 0;
-}
-
-bool parseSize(const std::string& text, int& w, int& h) {
-    const size_t x = text.find('x');
-    return x != std::string::npos && parsePositive(text.substr(0, x), w) &&
-           parsePositive(text.substr(x + 1), h);
-}
 
 // A FILE typed as a path on disk (tab completion gives "Resources/UI/x.ExportJson") becomes its name
 // under the resource root; anything else is taken as a resource name already.
@@ -99,7 +86,7 @@ int runLayoutPreview(const std::vector<std::string>& args, std::ostream& err) {
         } else if (a == "--backdrop" && hasValue) {
             backdropName = args[++i];
         } else if (a == "--size" && hasValue) {
-            if (!parseSize(args[++i], width, height)) {
+            if (!parseSizeArg(args[++i], width, height)) {
                 err << "layoutpreview: --size wants WxH in pixels, not \"" << args[i] << "\"\n";
                 return kLayoutPreviewBadArguments;
             }
