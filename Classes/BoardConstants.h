@@ -1,9 +1,14 @@
-// Numbers of the board's rules, named once: grid shape, units, tags, drawing orders, timings.
+// Numbers of the game's rules, named once: design size, grid shape, units, tags, drawing orders, timings.
 #pragma once
 
 #include <cstdlib>
 
 namespace board {
+
+// ----- design size -----
+/// The portrait screen the layouts and rules are drawn for, in design units.
+constexpr float kDesignWidth = 720.f;
+constexpr float kDesignHeight = 1280.f;
 
 // ----- grid -----
 /// Rows of the bubble grid (0 at the top).
@@ -55,6 +60,11 @@ constexpr int kTagJarWallLast = 50015;
 constexpr int kTagWall = 65824;
 constexpr int kTagHairball = 75682;
 constexpr int kTagPopping = 75687;
+/// Tags of the screens over play: the result panel (on the play layer, or on the play scene when the
+/// continue panel closes), the continue panel or rate prompt, and the tutorial (on the play layer).
+constexpr int kTagResultPanel = 7777;
+constexpr int kTagContinuePanel = 81111;
+constexpr int kTagTutorial = 888999;
 /// Tag of a cover picture on its bubble picture, and of a zone object's picture.
 constexpr int kTagCover = 1;
 /// Action tag of a short move or pause of a ready bubble.
@@ -68,6 +78,8 @@ constexpr int kZReadyBubble = 4999;
 constexpr int kZBubbleLayer = 5000;
 constexpr int kZSkillShot = 5001;
 constexpr int kZCover = 6000;
+/// The end-of-level panels, over the play screen wherever they are added.
+constexpr int kZEndPanel = 34;
 
 // ----- timing -----
 /// Delay between two pops of one group, seconds per index.

@@ -7,7 +7,7 @@
 #include <box2d/box2d.h>
 
 #include "BoardConstants.h"
-#include "ContactListener.h"
+#include "BodyBridge.h"
 #include "GameLayer.h"
 #include "MapLayer.h"
 #include "NameFormat.h"
@@ -125,7 +125,7 @@ std::vector<ObjChance> Bubble::readyCandidates(const MapLayer* board) {
     for (ObjChance& c : chances) {
         bool found = false;
         for (int row = boardRow - 1; row >= boardRow - 8 && row >= 0 && !found; --row) {
-            for (int col = 0; col < board::kCols - (row & 1) && !found; ++col) {
+            for (int col = 0; col < RowWidth(row) && !found; ++col) {
                 Bubble* bubble = board ? board->getBubble(row, col) : nullptr;
                 if (bubble && bubble->getBubbleData().key == c.Key) found = true;
             }
@@ -163,7 +163,7 @@ int Bubble::boardRowOf(const MapLayer* board) {
     if (!board) return 0;
     for (int row = 0; row < board::kRows; ++row) {
         bool empty = true;
-        for (int col = 0; col < board::kCols - (row & 1) && empty; ++col)
+        for (int col = 0; col < RowWidth(row) && empty; ++col)
             if (board->getBubble(row, col)) empty = false;
         if (empty) return row;
     }
@@ -252,7 +252,7 @@ void Bubble::createBody() {
     b2BodyDef def;
     def.type = b2_dynamicBody;
     def.position.Set(position.x * board::kMetresPerPixel, position.y * board::kMetresPerPixel);
-    def.userData.pointer = reinterpret_cast<uintptr_t>(picture_);
+    def.userData.pointer = bridge::userDataOf(picture_);
     if (kind_.bodyMode == kBodyModeCircle) {
         def.gravityScale = full_ ? 1.f : 0.f;
         body_ = world_->CreateBody(&def);
@@ -317,9 +317,7 @@ void Bubble::removeJoint() {
 void Bubble::removeBody() {
     joined_ = false;
     if (!body_) return;
-    // A rule pass may destroy a body while later passes of the same frame still hold its touches.
-    if (ContactListener* listener = board_ ? board_->getContactListener() : nullptr)
-        listener->forgetBody(body_);
+    // The world tells the contact listener, so no later pass of the frame meets the body's touches.
     if (world_) world_->DestroyBody(body_);
     body_ = nullptr;
 }
@@ -590,7 +588,7 @@ void Bubble::replacePicture(const std::string& name, int z) {
     armature_ = eng::Armature::create(name);
     picture_ = armature_ ? static_cast<eng::Node*>(armature_) : eng::Node::create();
     addChild(picture_, z, board::kTagBubblePicture);
-    if (body_) body_->GetUserData().pointer = reinterpret_cast<uintptr_t>(picture_);
+    if (body_) body_->GetUserData().pointer = bridge::userDataOf(picture_);
 }
 
 void Bubble::changeToHuoQiu() {

@@ -1,55 +1,39 @@
 #include "ContactListener.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "BoardConstants.h"
+#include "BodyBridge.h"
 #include "Bubble.h"
 #include "Engine.h"
 #include "MapLayer.h"
 
 namespace {
 
-eng::Node* bodyNode(b2Fixture* f) {
-    return reinterpret_cast<eng::Node*>(f->GetBody()->GetUserData().pointer);
-}
-
-eng::Node* fixtureNode(b2Fixture* f) {
-    return reinterpret_cast<eng::Node*>(f->GetUserData().pointer);
-}
-
 bool inRange(int tag, int first, int last) {
     return tag >= first && tag <= last;
 }
 
-// The shot is a bubble outside the grid: ready or flying.
-bool isShot(const Bubble* b) {
-    return b && b->getRowIndex() == -1;
-}
-
 } // namespace
 
-void ContactListener::clearAll() {
-    for (auto* list : {&generalContacts, &jarCatchContacts, &airContacts, &blackHoleContacts, &gemContacts,
-                       &lightningContacts, &fireContacts, &bombContacts, &rainbowContacts, &hairballContacts,
-                       &spareContacts, &wallContacts, &jarWallContacts})
-        list->clear();
+std::array<std::vector<ContactRecord>*, 13> ContactListener::allLists() {
+    return {&generalContacts,   &jarCatchContacts, &airContacts,    &blackHoleContacts, &gemContacts,
+            &lightningContacts, &fireContacts,     &bombContacts,   &rainbowContacts,   &hairballContacts,
+            &spareContacts,     &wallContacts,     &jarWallContacts};
 }
 
-void ContactListener::forgetBody(const b2Body* body) {
-    if (!body) return;
-    std::vector<const b2Fixture*> fixtures;
-    for (const b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) fixtures.push_back(f);
-    if (fixtures.empty()) return;
+void ContactListener::clearAll() {
+    for (auto* list : allLists()) list->clear();
+}
+
+void ContactListener::SayGoodbye(b2Joint*) {}
+
+void ContactListener::SayGoodbye(b2Fixture* fixture) {
     // Records are compared by their fixtures only: a record of another body that is already gone is
     // never looked into.
-    auto names = [&fixtures](const ContactRecord& r) {
-        return std::find(fixtures.begin(), fixtures.end(), r.fixtureA) != fixtures.end() ||
-               std::find(fixtures.begin(), fixtures.end(), r.fixtureB) != fixtures.end();
-    };
-    for (auto* list : {&generalContacts, &jarCatchContacts, &airContacts, &blackHoleContacts, &gemContacts,
-                       &lightningContacts, &fireContacts, &bombContacts, &rainbowContacts, &hairballContacts,
-                       &spareContacts, &wallContacts, &jarWallContacts})
-        list->erase(std::remove_if(list->begin(), list->end(), names), list->end());
+    auto names = [fixture](const ContactRecord& r) { return r.fixtureA == fixture || r.fixtureB == fixture; };
+    for (auto* list : allLists()) list->erase(std::remove_if(list->begin(), list->end(), names), list->end());
 }
 
 void ContactListener::storeLandingCell(Bubble* shot) {
@@ -61,114 +45,127 @@ void ContactListener::storeLandingCell(Bubble* shot) {
 void ContactListener::BeginContact(b2Contact* contact) {
     b2Fixture* fa = contact->GetFixtureA();
     b2Fixture* fb = contact->GetFixtureB();
-    eng::Node* a = bodyNode(fa);
-    eng::Node* b = bodyNode(fb);
+    eng::Node* a = bridge::nodeOfFixture(fa);
+    eng::Node* b = bridge::nodeOfFixture(fb);
     if (a) eng::logDebug(" sprite a tag is %d", a->getTag());
     if (b) eng::logDebug(" sprite b tag is %d", b->getTag());
-    if (!a) a = fixtureNode(fa);
-    if (!b) b = fixtureNode(fb);
+    // The side walls share one body without a node; each wall's fixture carries its marker.
+    if (!a) a = bridge::markerOfFixture(fa);
+    if (!b) b = bridge::markerOfFixture(fb);
     if (!a || !b) return;
     const ContactRecord record{fa, fb};
-    const int ta = a->getTag();
-    const int tb = b->getTag();
-    const bool bubbleA = ta == board::kTagBubblePicture;
-    const bool bubbleB = tb == board::kTagBubblePicture;
-
-    if (ta == board::kTagHairball || tb == board::kTagHairball) {
-        if ((ta == board::kTagHairball && bubbleB) || (tb == board::kTagHairball && bubbleA))
-            hairballContacts.push_back(record);
-        return;
-    }
-    if (ta == board::kTagWall || tb == board::kTagWall) {
-        if ((ta == board::kTagWall && bubbleB) || (tb == board::kTagWall && bubbleA))
-            wallContacts.push_back(record);
-        return;
-    }
-    const bool jarWallA = inRange(ta, board::kTagJarWallFirst, board::kTagJarWallLast);
-    const bool jarWallB = inRange(tb, board::kTagJarWallFirst, board::kTagJarWallLast);
-    if (jarWallA || jarWallB) {
-        if ((jarWallA && bubbleB) || (jarWallB && bubbleA)) jarWallContacts.push_back(record);
-        return;
-    }
+    if (sortObstacleTouch(record, a->getTag(), b->getTag())) return;
 
     Bubble* ba = Bubble::fromPicture(a);
     Bubble* bb = Bubble::fromPicture(b);
-    if (inRange(ta, board::kTagJarCatchFirst, board::kTagJarCatchLast) && bb && bb->getIsfall())
+    if (inRange(a->getTag(), board::kTagJarCatchFirst, board::kTagJarCatchLast) && bb && bb->getIsfall())
         jarCatchContacts.push_back(record);
     if ((ba && ba->getIsSkip()) || (bb && bb->getIsSkip())) return;
+    if (sortBoosterShot(record, ba, bb) || sortShotAtSpecial(record, ba, bb)) return;
 
-    // The shot against a bubble: each test with A as the shot, then with B.
+    generalContacts.push_back(record);
+    stopShot(contact, ba, bb);
+}
+
+bool ContactListener::sortObstacleTouch(const ContactRecord& record, int tagA, int tagB) {
+    const bool bubbleA = tagA == board::kTagBubblePicture;
+    const bool bubbleB = tagB == board::kTagBubblePicture;
+    struct Obstacle {
+        bool isA;
+        bool isB;
+        std::vector<ContactRecord>* list;
+    };
+    const Obstacle obstacles[] = {
+        {tagA == board::kTagHairball, tagB == board::kTagHairball, &hairballContacts},
+        {tagA == board::kTagWall, tagB == board::kTagWall, &wallContacts},
+        {inRange(tagA, board::kTagJarWallFirst, board::kTagJarWallLast),
+         inRange(tagB, board::kTagJarWallFirst, board::kTagJarWallLast), &jarWallContacts},
+    };
+    for (const Obstacle& o : obstacles) {
+        if (!o.isA && !o.isB) continue;
+        if ((o.isA && bubbleB) || (o.isB && bubbleA)) o.list->push_back(record);
+        return true;
+    }
+    return false;
+}
+
+bool ContactListener::sortBoosterShot(const ContactRecord& record, Bubble* ba, Bubble* bb) {
+    // Each test with A as the shot, then with B.
     const std::pair<Bubble*, Bubble*> orders[2] = {{ba, bb}, {bb, ba}};
+    // A fire ball sorts every touch, so nothing it meets stops it.
     for (const auto& [shot, other] : orders) {
-        if (isShot(shot) && shot->getIsHuoQiu()) {
+        if (bridge::isShot(shot) && shot->getIsHuoQiu()) {
             if (other) fireContacts.push_back(record);
-            return;
+            return true;
         }
     }
     for (const auto& [shot, other] : orders) {
-        if (isShot(shot) && shot->getIsZhaDan() && other) {
+        if (bridge::isShot(shot) && shot->getIsZhaDan() && other) {
             storeLandingCell(shot);
             bombContacts.push_back(record);
-            return;
+            return true;
         }
     }
     for (const auto& [shot, other] : orders) {
-        if (isShot(shot) && shot->getIsCaiQiu() && other) {
+        if (bridge::isShot(shot) && shot->getIsCaiQiu() && other) {
             storeLandingCell(shot);
             rainbowContacts.push_back(record);
             shot->setIsSkip(true);
-            return;
+            return true;
         }
     }
+    return false;
+}
+
+bool ContactListener::sortShotAtSpecial(const ContactRecord& record, Bubble* ba, Bubble* bb) {
+    const std::pair<Bubble*, Bubble*> orders[2] = {{ba, bb}, {bb, ba}};
     for (const auto& [shot, other] : orders) {
-        if (!isShot(shot) || !other) continue;
+        if (!bridge::isShot(shot) || !other) continue;
         switch (other->getBubbleData().kind) {
         case kBubbleKindAir:
             airContacts.push_back(record);
-            return;
+            return true;
         case kBubbleKindBlackHole:
             storeLandingCell(shot);
             blackHoleContacts.push_back(record);
-            return;
+            return true;
         case kBubbleKindGem:
             storeLandingCell(shot);
             gemContacts.push_back(record);
-            return;
+            return true;
         case kBubbleKindLightning:
             lightningContacts.push_back(record);
-            return;
+            return true;
         default:
             break;
         }
     }
+    return false;
+}
 
-    generalContacts.push_back(record);
+void ContactListener::stopShot(b2Contact* contact, Bubble* ba, Bubble* bb) {
     // The first touch of the shot fixes where it lands; it vanishes until the rules place it.
-    if (isShot(ba) && !ba->getIsCollision()) {
-        ba->setIsShootBubble(false);
-        ba->setIsCollision(true);
-        if (ba->getPicture()) ba->getPicture()->setVisible(false);
-        ba->setIsReadyShow(false);
-        contact->SetEnabled(false);
-        storeLandingCell(ba);
-    } else if (isShot(bb) && !bb->getIsCollision()) {
-        bb->setIsShootBubble(false);
-        bb->setIsCollision(true);
-        if (bb->getPicture()) bb->getPicture()->setVisible(false);
-        bb->setIsReadyShow(false);
-        contact->SetEnabled(false);
-        storeLandingCell(bb);
-        contact->SetEnabled(true);
-    }
+    const bool shotIsA = bridge::isShot(ba) && !ba->getIsCollision();
+    Bubble* shot = shotIsA ? ba : bridge::isShot(bb) && !bb->getIsCollision() ? bb : nullptr;
+    if (!shot) return;
+    shot->setIsShootBubble(false);
+    shot->setIsCollision(true);
+    if (shot->getPicture()) shot->getPicture()->setVisible(false);
+    shot->setIsReadyShow(false);
+    // Only a shot on the touch's first fixture leaves the touch out of this step's solving; on the second
+    // fixture the touch is solved as it always has been.
+    if (shotIsA) contact->SetEnabled(false);
+    storeLandingCell(shot);
 }
 
 void ContactListener::PreSolve(b2Contact* contact, const b2Manifold*) {
-    eng::Node* a = bodyNode(contact->GetFixtureA());
-    eng::Node* b = bodyNode(contact->GetFixtureB());
-    if (!a || !b) return;
-    Bubble* ba = Bubble::fromPicture(a);
-    Bubble* bb = Bubble::fromPicture(b);
+    // A touch with a side wall or another body without a node changes nothing here.
+    if (!bridge::nodeOfFixture(contact->GetFixtureA()) || !bridge::nodeOfFixture(contact->GetFixtureB()))
+        return;
+    Bubble* ba = bridge::bubbleOfFixture(contact->GetFixtureA());
+    Bubble* bb = bridge::bubbleOfFixture(contact->GetFixtureB());
     auto kindOf = [](const Bubble* x) { return x ? x->getBubbleData().kind : -1; };
+    using bridge::isShot;
     if ((isShot(ba) && kindOf(bb) == kBubbleKindAir) || (isShot(bb) && kindOf(ba) == kBubbleKindAir))
         contact->SetEnabled(false);
     if (ba && bb && ba->getIsfall() && bb->getIsfall()) contact->SetEnabled(false);
@@ -184,11 +181,11 @@ void ContactListener::PreSolve(b2Contact* contact, const b2Manifold*) {
 }
 
 void ContactListener::PostSolve(b2Contact* contact, const b2ContactImpulse*) {
-    Bubble* ba = Bubble::fromPicture(bodyNode(contact->GetFixtureA()));
-    Bubble* bb = Bubble::fromPicture(bodyNode(contact->GetFixtureB()));
-    if (isShot(ba) && ba->getPicture())
+    Bubble* ba = bridge::bubbleOfFixture(contact->GetFixtureA());
+    Bubble* bb = bridge::bubbleOfFixture(contact->GetFixtureB());
+    if (bridge::isShot(ba) && ba->getPicture())
         ba->getPicture()->setVisible(false);
-    else if (isShot(bb) && bb->getPicture())
+    else if (bridge::isShot(bb) && bb->getPicture())
         bb->getPicture()->setVisible(false);
 }
 

@@ -1,10 +1,12 @@
 // Sorts the world's touches into lists by what touched what; the rules drain the lists after the step.
 #pragma once
 
+#include <array>
 #include <vector>
 
 #include <box2d/box2d.h>
 
+class Bubble;
 class GameScene;
 class GameLayer;
 class MapLayer;
@@ -16,8 +18,9 @@ struct ContactRecord {
     bool operator==(const ContactRecord& other) const = default;
 };
 
-/// Records and flags only: nothing is created or destroyed inside the world's callbacks.
-class ContactListener : public b2ContactListener {
+/// Records and flags only: nothing is created or destroyed inside the world's callbacks. It is also the
+/// world's destruction listener, so a record never outlives a fixture it names.
+class ContactListener : public b2ContactListener, public b2DestructionListener {
 public:
     std::vector<ContactRecord> generalContacts;   // every other touch (the shot's among them)
     std::vector<ContactRecord> jarCatchContacts;  // a jar's catching body and a falling bubble
@@ -50,15 +53,29 @@ public:
     /// Takes the ended touch out of the general list.
     void EndContact(b2Contact* contact) override;
 
+    /// A joint goes with its body: no record names one.
+    void SayGoodbye(b2Joint* joint) override;
+    /// Drops every record, in every list, that names `fixture`; the world calls it for each fixture of
+    /// a body it destroys, so a rule pass later in the frame never meets a record of a body that is gone.
+    void SayGoodbye(b2Fixture* fixture) override;
+
     /// Empties every list.
     void clearAll();
-    /// Drops every record, in every list, that names a fixture of `body`; called just before the body
-    /// is destroyed, so no pass meets a record of a body that is gone.
-    void forgetBody(const b2Body* body);
 
 private:
+    // Every list, in declaration order.
+    std::array<std::vector<ContactRecord>*, 13> allLists();
+    // A touch of a hairball, a side wall or a jar wall: recorded when the other side is a bubble.
+    // True when one side is such an obstacle (the touch is then sorted, recorded or not).
+    bool sortObstacleTouch(const ContactRecord& record, int tagA, int tagB);
+    // A shot fire ball, bomb or rainbow bubble against another bubble; true when sorted.
+    bool sortBoosterShot(const ContactRecord& record, Bubble* a, Bubble* b);
+    // The shot against an air bubble, a black hole, a gem or a lightning bubble; true when sorted.
+    bool sortShotAtSpecial(const ContactRecord& record, Bubble* a, Bubble* b);
+    // The shot's first plain touch: it stops, hides and takes its landing cell.
+    void stopShot(b2Contact* contact, Bubble* a, Bubble* b);
     // Stores the landing cell for the shot's picture position.
-    void storeLandingCell(class Bubble* shot);
+    void storeLandingCell(Bubble* shot);
 
     GameScene* scene_ = nullptr;
     GameLayer* layer_ = nullptr;

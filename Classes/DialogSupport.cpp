@@ -1,5 +1,6 @@
 #include "DialogSupport.h"
 
+#include "BoardConstants.h"
 #include "OpJni.h"
 
 namespace dialog {
@@ -31,12 +32,11 @@ eng::Widget* find(eng::UILayer* ui, const std::string& file, const std::string& 
 
 float placeForNativeAd(eng::UILayer* ui, eng::Widget* panel, eng::Widget* holder, eng::Widget* button,
                        float* shift) {
-    // The layouts are made for the 1280-unit design height; a shorter screen cuts from both ends.
-    constexpr float kDesignHeight = 1280.f;
+    // The layouts are made for the design height; a shorter screen cuts from both ends.
     // Room kept below the dialog when no native ad takes the place, design units.
     constexpr float kPanelMargin = 30.f;
     const float visibleHeight = eng::Director::getInstance()->getVisibleSize().height;
-    const float d = (panel ? panel->getPositionY() : 0.f) - (kDesignHeight - visibleHeight) / 2.f;
+    const float d = (panel ? panel->getPositionY() : 0.f) - (board::kDesignHeight - visibleHeight) / 2.f;
     if (shift) *shift = 0.f;
     if (OpJni::isNativeAdsAvailable()) {
         const float panelScale = panel ? panel->getScaleY() : 1.f;

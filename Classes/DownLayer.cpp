@@ -6,6 +6,7 @@
 #include <box2d/box2d.h>
 
 #include "BoardConstants.h"
+#include "BodyBridge.h"
 #include "ContactListener.h"
 #include "GameLayer.h"
 #include "GlobalData.h"
@@ -30,18 +31,25 @@ struct Jar {
     int points;
 };
 
+// The gold jar in the middle catches with the first catching tag, the others count on from the left;
+// the wall tags run from left to right.
+constexpr int kCatch = board::kTagJarCatchFirst;
+constexpr int kWall = board::kTagJarWallFirst;
+
 const Jar kJars[DownLayer::kJarCount] = {
-    {50002, "box2d/jar_green.png", "jar_green", 50011, "box2d/jar_green_collide.png", "jar_green_collide", 1,
-     5001, 200},
-    {50003, "box2d/jar_purple.png", "jar_purple", 50012, "box2d/jar_purple_collide.png", "jar_purple_collide",
-     2, 5002, 500},
-    {50001, "box2d/jar_gold.png", "jar_gold", 50013, "box2d/jar_gold_collide.png", "jar_gold_collide", 3,
-     5003, 1000},
-    {50004, "box2d/jar_purple.png", "jar_purple", 50014, "box2d/jar_purple_collide.png", "jar_purple_collide",
-     2, 5002, 500},
-    {50005, "box2d/jar_green.png", "jar_green", 50015, "box2d/jar_green_collide.png", "jar_green_collide", 1,
-     5001, 200},
+    {kCatch + 1, "box2d/jar_green.png", "jar_green", kWall + 0, "box2d/jar_green_collide.png",
+     "jar_green_collide", 1, 5001, 200},
+    {kCatch + 2, "box2d/jar_purple.png", "jar_purple", kWall + 1, "box2d/jar_purple_collide.png",
+     "jar_purple_collide", 2, 5002, 500},
+    {kCatch + 0, "box2d/jar_gold.png", "jar_gold", kWall + 2, "box2d/jar_gold_collide.png",
+     "jar_gold_collide", 3, 5003, 1000},
+    {kCatch + 3, "box2d/jar_purple.png", "jar_purple", kWall + 3, "box2d/jar_purple_collide.png",
+     "jar_purple_collide", 2, 5002, 500},
+    {kCatch + 4, "box2d/jar_green.png", "jar_green", kWall + 4, "box2d/jar_green_collide.png",
+     "jar_green_collide", 1, 5001, 200},
 };
+static_assert(kCatch + 4 == board::kTagJarCatchLast && kWall + 4 == board::kTagJarWallLast,
+              "five jars, five catching tags, five wall tags");
 
 // The jars are built from the middle outwards.
 constexpr int kBuildOrder[DownLayer::kJarCount] = {2, 1, 0, 3, 4};
@@ -89,7 +97,7 @@ b2Body* staticBodyAt(b2World* world, const eng::Vec2& centre, eng::Node* userDat
     b2BodyDef def;
     def.type = b2_staticBody;
     def.position.Set(centre.x * board::kMetresPerPixel, centre.y * board::kMetresPerPixel);
-    def.userData.pointer = reinterpret_cast<uintptr_t>(userData);
+    def.userData.pointer = bridge::userDataOf(userData);
     return world->CreateBody(&def);
 }
 
@@ -276,7 +284,7 @@ void DownLayer::removeMaoQiuCheck(MaoQiu*) {
     if (!listener || listener->hairballContacts.empty()) return;
     const ContactRecord& first = listener->hairballContacts.front();
     auto tagOf = [](b2Fixture* f) {
-        auto* node = reinterpret_cast<eng::Node*>(f->GetBody()->GetUserData().pointer);
+        const eng::Node* node = bridge::nodeOfFixture(f);
         return node ? node->getTag() : eng::Node::kInvalidTag;
     };
     const int a = tagOf(first.fixtureA);

@@ -7,6 +7,7 @@
 #include <box2d/box2d.h>
 
 #include "BoardConstants.h"
+#include "BodyBridge.h"
 #include "Bubble.h"
 #include "BubbleData.h"
 #include "BubbleDown.h"
@@ -46,7 +47,6 @@ constexpr int kZScoreLabel = 33;
 constexpr int kZGoalPiece = 33;
 constexpr int kZComboPop = 50000;
 constexpr int kZPause = 21;
-constexpr int kZPanel = 34;
 constexpr int kZTutorial = 100;
 // The HUD is asked for touches before the play scene, which hands every other touch to the board.
 constexpr int kHudTouchPriority = -1;
@@ -507,7 +507,8 @@ void GameLayer::makeScoreLabel(int points, const eng::Vec2& position, int factor
 // ----- goal -----
 
 void GameLayer::sureRemoveBubble(Bubble* bubble) {
-    if (!bubble || bubble->getRowIndex() == -1 || bubble->getColumnIndex() == -1) return;
+    // Only a bubble of the grid counts; the shot never does.
+    if (!bubble || bridge::isShot(bubble)) return;
     const BUBBLE_DATA& kind = bubble->getBubbleData();
     bool counts = false;
     if (goalType_ == kGoalBubbleKind)
@@ -521,8 +522,7 @@ void GameLayer::sureRemoveBubble(Bubble* bubble) {
 }
 
 void GameLayer::showRemoveBubble(Bubble* bubble) {
-    if (!bubble || goalArmature_.empty() || bubble->getRowIndex() == -1 || bubble->getColumnIndex() == -1 ||
-        !board_ || board_->getIsCompleted())
+    if (!bubble || goalArmature_.empty() || bridge::isShot(bubble) || !board_ || board_->getIsCompleted())
         return;
     const int row = bubble->getRowIndex();
     const int col = bubble->getColumnIndex();
@@ -682,8 +682,8 @@ GameLayer* GameLayer::getRunning() {
 bool GameLayer::pauseBlocked() const {
     eng::Scene* scene = eng::Director::getInstance()->getRunningScene();
     const int level = UserData::sharedUserData()->curLevel;
-    return getChildByTag(kTagResultPanel) || (scene && scene->getChildByTag(kTagResultPanel)) ||
-           getChildByTag(kTagContinuePanel) ||
+    return getChildByTag(board::kTagResultPanel) || (scene && scene->getChildByTag(board::kTagResultPanel)) ||
+           getChildByTag(board::kTagContinuePanel) ||
            (UiConfig::getInstance()->getHaveGuid(level) && !UserData::sharedUserData()->getIsYingdaoEnd()) ||
            endLock_ || pauseDialog_;
 }
@@ -711,7 +711,7 @@ void GameLayer::forgetPauseDialog(PauseGame* dialog) {
 
 void GameLayer::allInited() {
     if (!UiConfig::getInstance()->getHaveGuid(UserData::sharedUserData()->curLevel)) return;
-    if (GuidUi* tutorial = GuidUi::create()) addChild(tutorial, kZTutorial, kTagTutorial);
+    if (GuidUi* tutorial = GuidUi::create()) addChild(tutorial, kZTutorial, board::kTagTutorial);
 }
 
 void GameLayer::onExit() {
@@ -967,9 +967,9 @@ void GameLayer::gameOver() {
         const int rateLevel =
             eng::KeyValueStore::getInstance()->getIntegerForKey(StoreKey::kHaveRateLevel, kRateLevelDefault);
         if (rateLevel < UserData::sharedUserData()->curLevel)
-            addPanel(RateLayer::create(), kTagContinuePanel);
+            addPanel(RateLayer::create(), board::kTagContinuePanel);
         else
-            addPanel(GameResult::create(), kTagResultPanel);
+            addPanel(GameResult::create(), board::kTagResultPanel);
         return;
     }
     if (ball_number <= 0) {
@@ -981,18 +981,18 @@ void GameLayer::gameOver() {
 }
 
 void GameLayer::addPanel(eng::Node* panel, int tag) {
-    if (panel) addChild(panel, kZPanel, tag);
+    if (panel) addChild(panel, board::kZEndPanel, tag);
 }
 
 void GameLayer::setAddBubblePannelVisible(bool show) {
-    if (getChildByTag(kTagResultPanel) || getChildByTag(kTagContinuePanel)) return;
+    if (getChildByTag(board::kTagResultPanel) || getChildByTag(board::kTagContinuePanel)) return;
     eng::KeyValueStore* store = eng::KeyValueStore::getInstance();
     const int offered = store->getIntegerForKey(StoreKey::kGameResurrection, 0);
     if (offered != 0) {
         // One continue per level: the second time the shots run out the level is lost.
         if (show) {
             playing_ = false;
-            addPanel(GameResult::create(), kTagResultPanel);
+            addPanel(GameResult::create(), board::kTagResultPanel);
         }
         return;
     }
@@ -1010,9 +1010,9 @@ void GameLayer::setAddBubblePannelVisible(bool show) {
     else if (!video)
         rate = rateAllowed;
     if (rate)
-        addPanel(RateLayer::create(), kTagContinuePanel);
+        addPanel(RateLayer::create(), board::kTagContinuePanel);
     else
-        addPanel(RebornBubbles::create(), kTagContinuePanel);
+        addPanel(RebornBubbles::create(), board::kTagContinuePanel);
 }
 
 void GameLayer::add3Bubble(bool free) {
@@ -1036,7 +1036,7 @@ void GameLayer::add3Bubble1() {
 }
 
 void GameLayer::GameResurrection(eng::Ref*) {
-    removeChildByTag(kTagContinuePanel, true);
+    removeChildByTag(board::kTagContinuePanel, true);
     effect("buy");
     add3Bubble1();
 }
@@ -1046,11 +1046,12 @@ void GameLayer::lateGameResurrection() {
 }
 
 void GameLayer::toWinlayer() {
-    addPanel(GameResult::create(), kTagResultPanel);
+    addPanel(GameResult::create(), board::kTagResultPanel);
 }
 
 void GameLayer::refreshGold() {
-    if (auto* panel = dynamic_cast<RebornBubbles*>(getChildByTag(kTagContinuePanel))) panel->refreshShow();
+    if (auto* panel = dynamic_cast<RebornBubbles*>(getChildByTag(board::kTagContinuePanel)))
+        panel->refreshShow();
 }
 
 void GameLayer::saveData(int stars) {

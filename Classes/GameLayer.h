@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "BoardConstants.h"
 #include "Engine.h"
 
 class Bubble;
@@ -38,18 +39,13 @@ struct COMBOARMWITHHIT {
 class GameLayer : public eng::Layer {
 public:
     /// Size of the top panel when the head-up display's layout does not give one, design units.
-    static constexpr eng::Size kUpPannelSize{720.f, 150.f};
+    static constexpr eng::Size kUpPannelSize{board::kDesignWidth, 150.f};
     /// The head-up display's layout file.
     static constexpr const char* kLayoutFile = "UI/Game_UI.ExportJson";
     /// Number of in-play booster buttons.
     static constexpr int kSkillButtons = 3;
-    /// Node tags of the end-of-level panels on the play layer: the result panel, the continue panel
-    /// or rate prompt, and a coin shop opened from the continue panel.
-    static constexpr int kTagResultPanel = 7777;
-    static constexpr int kTagContinuePanel = 81111;
+    /// Node tag of a coin shop opened from the continue panel (the panels' tags are in BoardConstants.h).
     static constexpr int kTagShopOnPlay = 1111;
-    /// Node tag of the tutorial.
-    static constexpr int kTagTutorial = 888999;
 
     /// The play layer of the running play scene (the scene's child 41, then its child 39), or null.
     static GameLayer* getRunning();

@@ -16,8 +16,6 @@ public:
     static constexpr int kTagMenu = 20001;
     static constexpr int kTagRestart = 20002;
     static constexpr int kTagNext = 20003;
-    /// Node tag of the panel.
-    static constexpr int kTag = 7777;
 
     /// The panel for the last level's outcome (won or lost, from the shared state); null when its layout
     /// does not load.

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "BoardConstants.h"
+
 /// One cached booster count.
 struct USER_SKILL {
     int count = 0;
@@ -124,7 +126,7 @@ private:
     bool opa_ = false;
     int goldCache_ = -1;
     std::vector<USER_SKILL> skillCache_;
-    float visibleWidth_ = 720.f;
+    float visibleWidth_ = board::kDesignWidth;
     bool fixedHeightMode_ = false;
     int resolutionPolicy_ = kResolutionPolicyUnknown;
     int levelFileCount_ = 0;

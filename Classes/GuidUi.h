@@ -10,8 +10,6 @@ public:
     static constexpr const char* kLayoutFile = "UI/guidUi_1.json";
     /// The finger animation's export file.
     static constexpr const char* kFingerFile = "UI/UI/Guid/tutorialFinger/tutorialFinger.ExportJson";
-    /// Node tag of the overlay on the play layer.
-    static constexpr int kTag = 888999;
 
     /// The tutorial of the current level, on its first step (null when the layout does not load).
     static GuidUi* create();

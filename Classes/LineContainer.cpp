@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "BoardConstants.h"
 #include "Bubble.h"
 #include "GameLayer.h"
 #include "MapLayer.h"
@@ -18,7 +19,7 @@ constexpr int kPhaseStep = 2;
 constexpr int kPhaseMax = 50;
 // The walls the line mirrors at, and the ends of the bands beyond them.
 constexpr float kRightMirror = 702.f;
-constexpr float kRightEnd = 720.f;
+constexpr float kRightEnd = board::kDesignWidth;
 constexpr float kLeftMirror = 18.f;
 constexpr float kLeftEnd = 0.f;
 // Nothing is drawn this close under the top panel.

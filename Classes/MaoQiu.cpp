@@ -5,6 +5,7 @@
 #include <box2d/box2d.h>
 
 #include "BoardConstants.h"
+#include "BodyBridge.h"
 #include "Bubble.h"
 #include "GameLayer.h"
 #include "MapLayer.h"
@@ -103,7 +104,7 @@ bool MaoQiu::init(int place, MapLayer* board) {
         b2BodyDef def;
         def.type = b2_staticBody;
         def.position.Set(position.x * board::kMetresPerPixel, position.y * board::kMetresPerPixel);
-        def.userData.pointer = reinterpret_cast<uintptr_t>(container_);
+        def.userData.pointer = bridge::userDataOf(container_);
         body_ = world_->CreateBody(&def);
         b2CircleShape circle;
         circle.m_radius = kRadius;

@@ -6,6 +6,7 @@
 
 #include <box2d/box2d.h>
 
+#include "BodyBridge.h"
 #include "Bubble.h"
 #include "BubbleDown.h"
 #include "ContactListener.h"
@@ -140,7 +141,10 @@ bool MapLayer::init(int level, GameScene* scene, b2World* world) {
 }
 
 void MapLayer::detachWorld() {
-    if (world_ && listener_) world_->SetContactListener(nullptr);
+    if (world_ && listener_) {
+        world_->SetContactListener(nullptr);
+        world_->SetDestructionListener(nullptr);
+    }
     world_ = nullptr;
 }
 
@@ -157,6 +161,7 @@ void MapLayer::initBox2d() {
     listener_->SetGameScene(scene_);
     listener_->SetMapLayer(this);
     world_->SetContactListener(listener_.get());
+    world_->SetDestructionListener(listener_.get());
 
     const eng::Size visible = eng::Director::getInstance()->getVisibleSize();
     const float halfW = visible.width / 2.f / board::kPixelsPerMetre;
@@ -195,7 +200,7 @@ void MapLayer::initBox2d() {
     b2BodyDef barDef;
     barDef.type = b2_dynamicBody;
     barDef.position.Set(barX / board::kPixelsPerMetre, float(height) / board::kPixelsPerMetre + 0.5f);
-    barDef.userData.pointer = reinterpret_cast<uintptr_t>(static_cast<eng::Node*>(bar));
+    barDef.userData.pointer = bridge::userDataOf(bar);
     topBar_ = world_->CreateBody(&barDef);
     b2PolygonShape barBox;
     barBox.SetAsBox((visible.width - kTopBarInset) / 2.f / board::kPixelsPerMetre, kTopBarHalfHeight);
@@ -230,7 +235,7 @@ std::pair<float, float> MapLayer::GetRowColByPos(int x, int y) const {
     float best = FLT_MAX;
     std::pair<float, float> result{0.f, 0.f};
     for (int row = 0; row < board::kRows; ++row) {
-        for (int col = 0; col < board::kCols - (row & 1); ++col) {
+        for (int col = 0; col < RowWidth(row); ++col) {
             if (grid_[row][col]) continue;
             const eng::Vec2 c = getPosByRowAndCol(row, col);
             const float dx = c.x - fx;
@@ -309,18 +314,14 @@ void MapLayer::setBroundBox() {
         marker->setTag(board::kTagWall);
         addChild(marker);
         edge.SetTwoSided(b2Vec2(x, top), b2Vec2(x, 0.f));
-        fixture.userData.pointer = reinterpret_cast<uintptr_t>(static_cast<eng::Node*>(marker));
+        fixture.userData.pointer = bridge::userDataOf(marker);
         walls->CreateFixture(&fixture);
     }
 }
 
 bool MapLayer::IsMoving() const {
-    if (!world_) return false;
-    for (b2Body* body = world_->GetBodyList(); body; body = body->GetNext()) {
-        const Bubble* bubble = Bubble::fromPicture(reinterpret_cast<eng::Node*>(body->GetUserData().pointer));
-        if (bubble && bubble->getIsMoving()) return true;
-    }
-    return false;
+    return bridge::forEachBubbleBody(world_,
+                                     [](b2Body*, const Bubble* bubble) { return bubble->getIsMoving(); });
 }
 
 Bubble* MapLayer::getBubble(int row, int col) const {
@@ -484,8 +485,7 @@ void MapLayer::upReadyBubble(float) {
 
 void MapLayer::exchangeReadyBubble() {
     if (readyLock_ || !nextBubble_ || !readyBubble_ || !slot1Bubble_ || reloadPending_ ||
-        slot1Bubble_->getActionByTag(board::kActionTagReady) || nextBubble_->getRowIndex() != -1 ||
-        nextBubble_->getColumnIndex() != -1)
+        slot1Bubble_->getActionByTag(board::kActionTagReady) || !bridge::isShot(nextBubble_))
         return;
     auto moveTo = [this](Bubble* bubble, int slot) {
         eng::Node* picture = bubble->getPicture();
@@ -529,10 +529,7 @@ void MapLayer::upExchangeReadyBubble(float) {
         return;
     }
     readyLock_ = true;
-    if (!slot1Bubble_ || !slot2Bubble_ || slot1Bubble_->getRowIndex() != -1 ||
-        slot1Bubble_->getColumnIndex() != -1 || slot2Bubble_->getRowIndex() != -1 ||
-        slot2Bubble_->getColumnIndex() != -1)
-        return;
+    if (!bridge::isShot(slot1Bubble_) || !bridge::isShot(slot2Bubble_)) return;
     if (!slot1Bubble_->getIsReadyMove() && !slot2Bubble_->getIsReadyMove()) {
         Bubble* former1 = slot1Bubble_;
         Bubble* former2 = slot2Bubble_;
@@ -586,7 +583,7 @@ void MapLayer::syncPictures() {
     Bubble* fireBall = nullptr;
     Bubble* shot = nullptr;
     for (b2Body* body = world_->GetBodyList(); body; body = body->GetNext()) {
-        eng::Node* node = reinterpret_cast<eng::Node*>(body->GetUserData().pointer);
+        eng::Node* node = bridge::nodeOfBody(body);
         if (!node) continue;
         body->SetSleepingAllowed(true);
         if (node->getActionByTag(board::kActionTagReady)) continue;
@@ -598,13 +595,13 @@ void MapLayer::syncPictures() {
         }
         node->setVisible(true);
         // Fixed and falling bubbles live in the bubble layer, which carries the scroll.
-        const float shift = bubble->getRowIndex() != -1 ? scrollOffset_ : 0.f;
+        const float shift = bridge::isShot(bubble) ? 0.f : scrollOffset_;
         node->setPosition(p.x * ppm, p.y * ppm - shift);
         if (bubble->getIsSleep()) body->SetAwake(false);
         if (bubble->getIsfall()) node->setRotation(-body->GetAngle() * kDegreesPerRadian);
         if (bubble->getIsMoving()) inFlight = true;
         if (bubble->getIsHuoQiu()) fireBall = bubble;
-        if (bubble->getRowIndex() == -1 && bubble->getIsMoving() && bubble->getIsShootBubble()) {
+        if (bridge::isShot(bubble) && bubble->getIsMoving() && bubble->getIsShootBubble()) {
             b2Vec2 v = body->GetLinearVelocity();
             if (v.Normalize() > 0.f) body->SetLinearVelocity(board::kShotSpeed * v);
             body->SetAwake(true);
@@ -752,7 +749,6 @@ void MapLayer::onTouchEnded(eng::Touch* touch) {
     Bubble* slot1 = slot1Bubble_;
     if (slot1 && onLauncher(point) && !slot1->getIsHuoQiu() && !slot1->getIsZhaDan() &&
         !slot1->getIsCaiQiu() && boardReady_ && !completed_ && layer && layer->getLaveBubbleNum() > 0 &&
-        layer->getGainGoalNum() < layer->getGoalNumber() && layer->getIsPlaying() &&
-        slot1->getRowIndex() == -1 && slot1->getColumnIndex() == -1)
+        layer->getGainGoalNum() < layer->getGoalNumber() && layer->getIsPlaying() && bridge::isShot(slot1))
         exchangeReadyBubble();
 }

@@ -2,6 +2,7 @@
 
 #include <box2d/box2d.h>
 
+#include "BodyBridge.h"
 #include "Bubble.h"
 #include "BubbleDown.h"
 #include "GameLayer.h"
@@ -11,7 +12,19 @@
 #include "MoveLayerUtility.h"
 
 bool IsValidPos(int row, int col) {
-    return row >= 0 && row < board::kRows && col >= 0 && col < board::kCols - (row & 1);
+    return row >= 0 && row < board::kRows && col >= 0 && col < RowWidth(row);
+}
+
+RowCol LandingCellOf(std::pair<float, float> landing) {
+    return RowCol{int(landing.first), int(landing.second)};
+}
+
+void PlaceFixedBubble(MapLayer* board, Bubble* bubble, RowCol cell) {
+    bubble->initBody(board->getWorld(), board->getAnchorA(), cell, true, 2);
+    board->getBubbleLayer()->addChild(bubble, board::kZBubbleLayer);
+    board->setBubble(cell.row, cell.col, bubble);
+    bubble->setRowColIndex(cell.row, cell.col);
+    board->getPlacedBubbles().push_back(bubble);
 }
 
 void GetAround(int row, int col, std::vector<RowCol>& out) {
@@ -69,13 +82,8 @@ void MoveLayer::fillBoard() {
     int counter = 2;
     for (const LEVELDATA& cell : level->bubbles) {
         eng::logDebug("iter........%d", counter++);
-        Bubble* bubble = Bubble::create(cell, board_);
-        if (!bubble) continue;
-        bubble->initBody(world_, anchorA_, RowCol{cell.row, cell.col}, true, 2);
-        board_->getBubbleLayer()->addChild(bubble, board::kZBubbleLayer);
-        board_->setBubble(cell.row, cell.col, bubble);
-        bubble->setRowColIndex(cell.row, cell.col);
-        board_->getPlacedBubbles().push_back(bubble);
+        if (Bubble* bubble = Bubble::create(cell, board_))
+            PlaceFixedBubble(board_, bubble, {cell.row, cell.col});
     }
     for (const DOWNDATA& item : level->tiles) {
         BubbleDown* object = BubbleDown::create(item, board_);
@@ -109,18 +117,15 @@ void MoveLayer::update(float dt) {
 
 void MoveLayer::placeZoneObjects() {
     for (int row = 0; row < board::kRows; ++row)
-        for (int col = 0; col < board::kCols; ++col)
+        for (int col = 0; col < RowWidth(row); ++col)
             if (BubbleDown* object = board_->getBubbleDown(row, col))
                 object->setPosition(board_->getPosByRowAndCol(row, col));
 }
 
 bool MoveLayer::removalGuard() const {
-    if (!world_) return false;
-    for (b2Body* body = world_->GetBodyList(); body; body = body->GetNext()) {
-        Bubble* bubble = Bubble::fromPicture(reinterpret_cast<eng::Node*>(body->GetUserData().pointer));
-        if (bubble && (bubble->getIsShanDianRemoving() || bubble->getIsWaitRemove())) return true;
-    }
-    return false;
+    return bridge::forEachBubbleBody(world_, [](b2Body*, const Bubble* bubble) {
+        return bubble->getIsShanDianRemoving() || bubble->getIsWaitRemove();
+    });
 }
 
 void MoveLayer::upBackground() {

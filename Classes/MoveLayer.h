@@ -3,10 +3,13 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
+#include "BoardConstants.h"
 #include "Engine.h"
 
+class Bubble;
 class MapLayer;
 class MoveLayerUtility;
 class b2World;
@@ -19,8 +22,17 @@ struct RowCol {
     bool operator==(const RowCol& other) const = default;
 };
 
+/// Cells in a row of the grid: 11 on even rows, 10 on odd rows (shifted right by half a cell).
+constexpr int RowWidth(int row) {
+    return board::kCols - (row & 1);
+}
 /// True for a cell of the grid: rows 0 to 199, columns 0 to 10 on even rows and 0 to 9 on odd rows.
 bool IsValidPos(int row, int col);
+/// The cell of a landing as the board stores it (row and column as floats; -1, -1 before the first).
+RowCol LandingCellOf(std::pair<float, float> landing);
+/// Fixes `bubble` in `cell` of `board` as the level loader and a landing do: picture and body held by
+/// springs to anchor A, a child of the bubble layer, in the cell table and on the list of placed bubbles.
+void PlaceFixedBubble(MapLayer* board, Bubble* bubble, RowCol cell);
 /// Appends the valid neighbours of a valid cell to `out` (not cleared), in the fixed order: left,
 /// right, above, below, above-diagonal, below-diagonal.
 void GetAround(int row, int col, std::vector<RowCol>& out);

@@ -59,7 +59,7 @@ float MoveLayerUtility::getLowestY() {
     const float offset = board_->getScrollOffset();
     std::vector<RowCol> around;
     for (int row = 0; row < board::kRows; ++row) {
-        for (int col = 0; col < board::kCols - (row & 1); ++col) {
+        for (int col = 0; col < RowWidth(row); ++col) {
             Bubble* bubble = board_->getBubble(row, col);
             if (!bubble || !bubble->getPicture()) continue;
             const float y = bubble->getPicture()->getPositionY() + offset;
@@ -113,7 +113,7 @@ void MoveLayerUtility::down_update(float) {
 void MoveLayerUtility::showVisibleBubble() {
     const int lowest = scroller_->getLowestRow();
     for (int row = 0; row < board::kRows; ++row) {
-        for (int col = 0; col < board::kCols - (row & 1); ++col) {
+        for (int col = 0; col < RowWidth(row); ++col) {
             Bubble* bubble = board_->getBubble(row, col);
             if (!bubble) continue;
             if (row < lowest - board::kPhysicsRows) {
@@ -131,14 +131,14 @@ void MoveLayerUtility::showVisibleBubble2() {}
 
 void MoveLayerUtility::concealBody() {
     for (int row = 0; row < board::kRows; ++row)
-        for (int col = 0; col < board::kCols - (row & 1); ++col)
+        for (int col = 0; col < RowWidth(row); ++col)
             if (Bubble* bubble = board_->getBubble(row, col)) bubble->removeBody();
 }
 
 void MoveLayerUtility::showBody() {
     const float offset = board_->getScrollOffset();
     for (int row = 0; row < board::kRows; ++row) {
-        for (int col = 0; col < board::kCols - (row & 1); ++col) {
+        for (int col = 0; col < RowWidth(row); ++col) {
             Bubble* bubble = board_->getBubble(row, col);
             if (!bubble) continue;
             bubble->showBody2();

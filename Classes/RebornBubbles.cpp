@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "BoardConstants.h"
 #include "DialogSupport.h"
 #include "GameLayer.h"
 #include "GameResult.h"
@@ -18,8 +19,6 @@ constexpr int kZLayout = 38;
 constexpr float kFreePressScale = 0.55f;
 constexpr float kFreeScale = 0.75f;
 constexpr float kPressTime = 0.1f;
-// The result panel's drawing order on the scene.
-constexpr int kZResult = 34;
 
 } // namespace
 
@@ -125,7 +124,7 @@ void RebornBubbles::FreeGetBubblesBtCallback(eng::Ref* sender, eng::TouchEventTy
         closing_ = true;
         eng::Scene* scene = eng::Director::getInstance()->getRunningScene();
         if (GameResult* result = GameResult::create(); result && scene)
-            scene->addChild(result, kZResult, GameResult::kTag);
+            scene->addChild(result, board::kZEndPanel, board::kTagResultPanel);
         removeFromParent();
         break;
     }

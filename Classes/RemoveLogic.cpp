@@ -7,6 +7,7 @@
 #include <box2d/box2d.h>
 
 #include "BoardConstants.h"
+#include "BodyBridge.h"
 #include "Bubble.h"
 #include "ContactListener.h"
 #include "DownLayer.h"
@@ -38,7 +39,6 @@ constexpr int kEndLightningCol = 5;
 const char* const kGlow = "glowEnd";
 const char* const kGlowMovement = "glowEnd_run";
 constexpr int kTagGlow = 76532;
-constexpr float kDesignWidth = 720.f;
 // Impulses of a thrown shot: a random push either way and a lift, newton-seconds.
 constexpr float kThrowSide = 30.f;
 constexpr float kThrowLift = 80.f;
@@ -57,14 +57,6 @@ bool endsMovement(eng::MovementEventType type) {
     return type != eng::MovementEventType::START;
 }
 
-Bubble* bubbleOfBody(b2Body* body) {
-    return Bubble::fromPicture(reinterpret_cast<eng::Node*>(body->GetUserData().pointer));
-}
-
-eng::Node* nodeOfFixture(b2Fixture* fixture) {
-    return fixture ? reinterpret_cast<eng::Node*>(fixture->GetBody()->GetUserData().pointer) : nullptr;
-}
-
 // Kinds that pop where they are when they lose their hold: air, rock, black hole, kind 5, gem.
 bool popsInPlace(int kind) {
     return kind == kBubbleKindAir || kind == kBubbleKindRock || kind == kBubbleKindBlackHole ||
@@ -76,10 +68,7 @@ bool holds(const Bubble* bubble) {
     return bubble && !bubble->getIsWaitRemove() && !bubble->getIsRemoving();
 }
 
-// The shot: a bubble outside the grid (ready or flying).
-bool isShot(const Bubble* bubble) {
-    return bubble && bubble->getRowIndex() == -1 && bubble->getColumnIndex() == -1;
-}
+using bridge::isShot;
 
 bool isKind(const Bubble* bubble, int kind) {
     return bubble && bubble->getBubbleData().kind == kind;
@@ -164,7 +153,7 @@ void RemoveLogic::dropSpecialContacts() {
 }
 
 Bubble* RemoveLogic::getBubbleByFixture(b2Fixture* fixture) {
-    lookedUp_ = Bubble::fromPicture(nodeOfFixture(fixture));
+    lookedUp_ = bridge::bubbleOfFixture(fixture);
     return lookedUp_;
 }
 
@@ -177,16 +166,15 @@ void RemoveLogic::disposeContactBall() {
         Bubble* shot = nullptr;
         if (a && b) {
             if (a->getIsRemove() || b->getIsRemove()) continue;
-            if (a->getRowIndex() == -1 && b->getRowIndex() != -1)
+            if (isShot(a) && !isShot(b))
                 shot = a;
-            else if (b->getRowIndex() == -1 && a->getRowIndex() != -1)
+            else if (isShot(b) && !isShot(a))
                 shot = b;
             if (!shot || shot->getIsWaitRemove()) continue;
         } else if (a || b) {
             Bubble* only = a ? a : b;
-            eng::Node* other = nodeOfFixture(a ? record.fixtureB : record.fixtureA);
-            if (!other || other->getTag() != board::kTagTopBar || only->getRowIndex() != -1 ||
-                only->getIsRemove())
+            eng::Node* other = bridge::nodeOfFixture(a ? record.fixtureB : record.fixtureA);
+            if (!other || other->getTag() != board::kTagTopBar || !isShot(only) || only->getIsRemove())
                 continue;
             shot = only;
             if (shot->getIsZhaDan() || shot->getIsCaiQiu()) {
@@ -199,8 +187,7 @@ void RemoveLogic::disposeContactBall() {
 
         const BUBBLE_DATA kind = shot->getBubbleData();
         shot->removeBubble2();
-        const std::pair<float, float> landing = board_->getLandingCell();
-        const RowCol cell{int(landing.first), int(landing.second)};
+        const RowCol cell = LandingCellOf(board_->getLandingCell());
         // A landing cell is always a free cell of the grid; without one the shot is simply gone.
         if (!IsValidPos(cell.row, cell.col) || board_->getBubble(cell.row, cell.col)) {
             eng::logWarning("a shot landed without a free landing cell (%d, %d); it is dropped", cell.row,
@@ -224,8 +211,7 @@ void RemoveLogic::landSkillAtTopBar(Bubble* shot) {
     const bool rainbow = shot->getIsCaiQiu();
     const eng::Vec2 lastSeen = shot->getPicture() ? shot->getPicture()->getPosition() : eng::Vec2();
     shot->removeBubble2();
-    const std::pair<float, float> landing = board_->getLandingCell();
-    const RowCol cell{int(landing.first), int(landing.second)};
+    const RowCol cell = LandingCellOf(board_->getLandingCell());
     // The copy only shows the shot's end where it met the bar: a picture without a body, off the grid
     // and off the list of placed bubbles.
     Bubble* copy = Bubble::create(record, board_);
@@ -276,8 +262,8 @@ void RemoveLogic::disposeGemBall() {
         if (colourOf(shot) != gem->getBubbleData().variant) {
             gem->changeBaoshiColor(colourOf(shot));
             const std::pair<float, float> landing = board_->getLandingCell();
-            const RowCol cell{int(landing.first), int(landing.second)};
-            if (Bubble::fromPicture(nodeOfFixture(record.fixtureB)) == shot)
+            const RowCol cell = LandingCellOf(landing);
+            if (bridge::bubbleOfFixture(record.fixtureB) == shot)
                 eng::logDebug("   %d   %d  %f   %f", cell.row, cell.col, double(landing.first),
                               double(landing.second));
             else
@@ -376,9 +362,9 @@ void RemoveLogic::disposeZhaDanBall() {
                 getBubbleByFixture(record.fixtureA), getBubbleByFixture(record.fixtureB),
                 [](const Bubble*) { return true; }, bomb, other))
             continue;
-        const std::pair<float, float> landing = board_->getLandingCell();
+        const RowCol landing = LandingCellOf(board_->getLandingCell());
         std::vector<RowCol> around;
-        GetAround(int(landing.first), int(landing.second), around);
+        GetAround(landing.row, landing.col, around);
         for (const RowCol& c : around) {
             Bubble* bubble = board_->getBubble(c.row, c.col);
             if (bubble && !isKind(bubble, kBubbleKindGem)) removeBubble(bubble);
@@ -403,7 +389,7 @@ void RemoveLogic::disposeCaiQiuBall() {
         const MoveLayer* scroller = board_->getMoveLayer();
         const int firstRow = (scroller ? scroller->getLowestRow() : 0) - kRainbowRowReach;
         for (int row = std::max(0, firstRow); row < board::kRows; ++row) {
-            for (int col = 0; col < board::kCols - (row & 1); ++col) {
+            for (int col = 0; col < RowWidth(row); ++col) {
                 Bubble* bubble = board_->getBubble(row, col);
                 if (bubble && bubble->getBubbleData().key == key && !isKind(bubble, kBubbleKindGem))
                     removeBubble(bubble);
@@ -458,11 +444,7 @@ void RemoveLogic::disposeGemBall(Bubble* gem, Bubble* bubble) {
 Bubble* RemoveLogic::fixationNewBubble(const BUBBLE_DATA& record, RowCol cell) {
     Bubble* bubble = Bubble::create(record, board_);
     if (!bubble) return nullptr;
-    bubble->initBody(world_, board_->getAnchorA(), cell, true, 2);
-    board_->getBubbleLayer()->addChild(bubble, board::kZBubbleLayer);
-    board_->setBubble(cell.row, cell.col, bubble);
-    bubble->setRowColIndex(cell.row, cell.col);
-    board_->getPlacedBubbles().push_back(bubble);
+    PlaceFixedBubble(board_, bubble, cell);
     const eng::Vec2 at =
         board_->getPosByRowAndCol(cell.row, cell.col) - eng::Vec2(0.f, board_->getScrollOffset());
     if (bubble->getPicture()) bubble->getPicture()->setPosition(at);
@@ -565,7 +547,7 @@ void RemoveLogic::removeBubble(Bubble* bubble) {
 std::vector<RowCol> RemoveLogic::checkFallBubble() {
     std::vector<RowCol> anchors;
     std::array<std::array<bool, board::kCols>, board::kRows> linked{};
-    for (int col = 0; col < board::kCols; ++col) {
+    for (int col = 0; col < RowWidth(0); ++col) {
         if (holds(board_->getBubble(0, col))) {
             anchors.push_back({0, col});
             linked[0][col] = true;
@@ -574,7 +556,7 @@ std::vector<RowCol> RemoveLogic::checkFallBubble() {
     std::vector<RowCol> falling;
     if (anchors.empty()) {
         for (int row = 0; row < board::kRows; ++row)
-            for (int col = 0; col < board::kCols - (row & 1); ++col)
+            for (int col = 0; col < RowWidth(row); ++col)
                 if (holds(board_->getBubble(row, col))) falling.push_back({row, col});
         return falling;
     }
@@ -589,7 +571,7 @@ std::vector<RowCol> RemoveLogic::checkFallBubble() {
         }
     }
     for (int row = 0; row < board::kRows; ++row)
-        for (int col = 0; col < board::kCols - (row & 1); ++col)
+        for (int col = 0; col < RowWidth(row); ++col)
             if (board_->getBubble(row, col) && !linked[row][col]) falling.push_back({row, col});
     return falling;
 }
@@ -625,7 +607,7 @@ bool RemoveLogic::checkLightningBall(Bubble* bubble) {
     if (!bubble || bubble->getBubbleData().kind != kBubbleKindLightning) return false;
     const int row = bubble->getRowIndex();
     if (row < 0 || row >= board::kRows) return true;
-    for (int col = 0; col < board::kCols - (row & 1); ++col) {
+    for (int col = 0; col < RowWidth(row); ++col) {
         Bubble* other = board_->getBubble(row, col);
         if (!other || !other->GetBody()) continue;
         const int kind = other->getBubbleData().kind;
@@ -658,12 +640,9 @@ void RemoveLogic::checkRoundYunDuo(Bubble* bubble) {
 }
 
 bool RemoveLogic::anyBubbleBusy() const {
-    if (!world_) return false;
-    for (b2Body* body = world_->GetBodyList(); body; body = body->GetNext()) {
-        const Bubble* bubble = bubbleOfBody(body);
-        if (bubble && (bubble->getIsMoving() || bubble->getIsRemoving())) return true;
-    }
-    return false;
+    return bridge::forEachBubbleBody(world_, [](b2Body*, const Bubble* bubble) {
+        return bubble->getIsMoving() || bubble->getIsRemoving();
+    });
 }
 
 void RemoveLogic::completiong() {
@@ -672,13 +651,11 @@ void RemoveLogic::completiong() {
 
     // A shot still in flight pops first; the sequence waits until nothing flies.
     bool flying = false;
-    for (b2Body* body = world_->GetBodyList(); body; body = body->GetNext()) {
-        Bubble* bubble = bubbleOfBody(body);
-        if (bubble && bubble->getIsMoving()) {
-            removeBubble(bubble);
-            flying = true;
-        }
-    }
+    bridge::forEachBubbleBody(world_, [&](b2Body*, Bubble* bubble) {
+        if (!bubble->getIsMoving()) return;
+        removeBubble(bubble);
+        flying = true;
+    });
     if (flying) {
         scheduleOnce([this](float) { completiong(); }, kCompleteRetry, kTimerComplete);
         return;
@@ -689,7 +666,7 @@ void RemoveLogic::completiong() {
     if (layer) layer->musicComplete();
     board_->setIsCompleted(true);
     completed_ = true;
-    for (int col = 0; col < board::kCols; ++col) removeBubble(board_->getBubble(0, col));
+    for (int col = 0; col < RowWidth(0); ++col) removeBubble(board_->getBubble(0, col));
     if (eng::Armature* lightning = eng::Armature::create(kEndLightning)) {
         lightning->setPosition(board_->getPosByRowAndCol(0, kEndLightningCol));
         board_->addChild(lightning, kZEndLightning);
@@ -723,7 +700,7 @@ void RemoveLogic::throwBubble() {
     schedule([this](float dt) { checkThrowBubbleUpdate(dt); }, kTimerThrow, kThrowInterval);
     if (eng::Armature* glow = eng::Armature::create(kGlow)) {
         glow->setPosition(board_->getReadyPos(1));
-        glow->setScale(GlobalData::sharedGlobalData()->getVisibleWidth() / kDesignWidth);
+        glow->setScale(GlobalData::sharedGlobalData()->getVisibleWidth() / board::kDesignWidth);
         addChild(glow, 0, kTagGlow);
         glow->getAnimation()->play(kGlowMovement);
     }
@@ -754,10 +731,9 @@ void RemoveLogic::checkThrowBubbleUpdate(float) {
         return;
     }
     removeChildByTag(kTagGlow);
-    if (world_)
-        for (b2Body* body = world_->GetBodyList(); body; body = body->GetNext())
-            if (Bubble* bubble = bubbleOfBody(body))
-                if (bubble->getPicture()) bubble->getPicture()->setVisible(true);
+    bridge::forEachBubbleBody(world_, [](b2Body*, const Bubble* bubble) {
+        if (bubble->getPicture()) bubble->getPicture()->setVisible(true);
+    });
     if (anyBubbleBusy()) return;
     eng::logDebug("GameOverUpdate 22 ....");
     unschedule(kTimerThrow);
@@ -788,11 +764,11 @@ void RemoveLogic::disposeMusic() {
 void RemoveLogic::disposeGatherBall() {
     DownLayer* down = board_->getDownLayer();
     for (const ContactRecord& record : listener_->jarCatchContacts) {
-        Bubble* bubble = Bubble::fromPicture(nodeOfFixture(record.fixtureB));
+        Bubble* bubble = bridge::bubbleOfFixture(record.fixtureB);
         if (!bubble) continue;
         board_->removePlacedBubble(bubble);
         bubble->removeBubbleLater();
-        eng::Node* jar = nodeOfFixture(record.fixtureA);
+        eng::Node* jar = bridge::nodeOfFixture(record.fixtureA);
         if (down && jar) down->playTubeBall(jar->getTag());
     }
     listener_->jarCatchContacts.clear();
@@ -801,8 +777,8 @@ void RemoveLogic::disposeGatherBall() {
 void RemoveLogic::disposeMaoQiuBall() {
     std::vector<ContactRecord>& list = listener_->hairballContacts;
     if (!list.empty()) {
-        eng::Node* a = nodeOfFixture(list.front().fixtureA);
-        eng::Node* b = nodeOfFixture(list.front().fixtureB);
+        eng::Node* a = bridge::nodeOfFixture(list.front().fixtureA);
+        eng::Node* b = bridge::nodeOfFixture(list.front().fixtureB);
         Bubble* bubbleA = Bubble::fromPicture(a);
         Bubble* bubbleB = Bubble::fromPicture(b);
         if (bubbleB && a && a->getTag() == board::kTagHairball) {

@@ -90,11 +90,18 @@ public:
     // Empties `list`, then appends one record per array element filled by `fill(element, where)`.
     template <class Record, class Fill>
     void readList(const Value& root, const char* key, std::vector<Record>& list, Fill fill) {
+        readList(root, key, list, std::string(), fill);
+    }
+
+    // The same for the array under `key` of an object found at `parent` ("" for the root).
+    template <class Record, class Fill>
+    void readList(const Value& object, const char* key, std::vector<Record>& list, const std::string& parent,
+                  Fill fill) {
         list.clear();
-        const Value* items = array(root, key, "");
+        const Value* items = array(object, key, parent);
         if (!items) return;
         for (rapidjson::SizeType i = 0; i < items->Size(); ++i) {
-            const std::string where = std::string(key) + "[" + std::to_string(i) + "]";
+            const std::string where = join(parent, key) + "[" + std::to_string(i) + "]";
             Record record;
             const Value& item = (*items)[i];
             if (item.IsObject())
@@ -134,16 +141,22 @@ private:
     std::vector<std::string>* problems_;
 };
 
+// Resets `record`, then fills it from the object under `key` when there is one.
+template <class Record, class Fill>
+void readRecord(ConfigReader& r, const Value& root, const char* key, Record& record, Fill fill) {
+    record = Record();
+    if (const Value* o = r.object(root, key, "")) fill(record, *o, std::string(key));
+}
+
 void readSkillSlots(ConfigReader& r, const Value& root, const char* key, SKILLSLOTS& slots) {
-    slots = SKILLSLOTS();
-    const Value* o = r.object(root, key, "");
-    if (!o) return;
-    slots.first = r.readInt(*o, "first", key);
-    slots.fscal = r.readFloat(*o, "fscal", key);
-    slots.second = r.readInt(*o, "second", key);
-    slots.sscal = r.readFloat(*o, "sscal", key);
-    slots.three = r.readInt(*o, "three", key);
-    slots.tscal = r.readFloat(*o, "tscal", key);
+    readRecord(r, root, key, slots, [&](SKILLSLOTS& s, const Value& o, const std::string& w) {
+        s.first = r.readInt(o, "first", w);
+        s.fscal = r.readFloat(o, "fscal", w);
+        s.second = r.readInt(o, "second", w);
+        s.sscal = r.readFloat(o, "sscal", w);
+        s.three = r.readInt(o, "three", w);
+        s.tscal = r.readFloat(o, "tscal", w);
+    });
 }
 
 void readScoreStyle(ConfigReader& r, SCOREPARAM& s, const Value& o, const std::string& w) {
@@ -161,6 +174,241 @@ void readScoreStyle(ConfigReader& r, SCOREPARAM& s, const Value& o, const std::s
     s.height = r.readInt(o, "height", w);
 }
 
+// The groups of the file, each read in the order its keys have always been read, so the checker's
+// list of problems keeps its order.
+
+// The first run: the debug switch, the coins and boosters granted, the number of levels.
+void readFirstRun(ConfigReader& r, const Value& root, UiConfig& c) {
+    c.debug = r.readBool(root, "debug", "");
+    c.initgold = r.readInt(root, "initgold", "");
+    c.levelCount = r.readInt(root, "levelCount", "");
+    r.readList(root, "initskill", c.initskill, [&](INITSKILL& s, const Value& o, const std::string& w) {
+        s.skillth = r.readInt(o, "skillth", w);
+        s.num = r.readInt(o, "num", w);
+    });
+}
+
+// The tutorials, each a list of steps.
+void readTutorials(ConfigReader& r, const Value& root, UiConfig& c) {
+    r.readList(root, "guid_param", c.guid_param, [&](GUIDPARAM& g, const Value& o, const std::string& w) {
+        r.readList(o, "picarray", g.picarray, w,
+                   [&](GUIDITEM& item, const Value& step, const std::string& sw) {
+                       item.picname = r.readText(step, "picname", sw);
+                       item.fontsize = r.readInt(step, "fontsize", sw);
+                       item.noticestr = r.readText(step, "noticestr", sw);
+                   });
+        g.level = r.readInt(o, "level", w);
+    });
+}
+
+// The coin packs of the shop.
+void readShop(ConfigReader& r, const Value& root, UiConfig& c) {
+    r.readList(root, "shop", c.shop, [&](SHOPCONFIG& s, const Value& o, const std::string& w) {
+        s.pricestr = r.readText(o, "pricestr", w);
+        s.price = r.readFloat(o, "price", w);
+        s.goldstr = r.readText(o, "goldstr", w);
+        s.goldnumber = r.readInt(o, "goldnumber", w);
+        s.discountstr = r.readText(o, "discountstr", w);
+        s.adfree = r.readBool(o, "adfree", w);
+    });
+}
+
+// The three purchase packs of one booster kind; extra packs are ignored, missing ones stay zero.
+void readBoosterPacks(ConfigReader& r, const Value& o, const std::string& w, SKILLITEMS& s) {
+    const Value* packs = r.array(o, "param", w);
+    if (!packs) return;
+    if (packs->Size() < 3) r.note(w + ".param: " + std::to_string(packs->Size()) + " packs, 3 expected");
+    for (rapidjson::SizeType i = 0; i < packs->Size() && i < 3; ++i) {
+        const std::string pw = w + ".param[" + std::to_string(i) + "]";
+        const Value& pack = (*packs)[i];
+        if (!pack.IsObject()) {
+            r.note(pw + ": not an object");
+            continue;
+        }
+        SKILLIT& p = s.param[i];
+        p.beishustr = r.readText(pack, "beishustr", pw);
+        p.beishunumber = r.readTruncated(pack, "beishunumber", pw);
+        p.goldstr = r.readText(pack, "goldstr", pw);
+        p.goldnumber = r.readInt(pack, "goldnumber", pw);
+        p.picpath = r.readText(pack, "picpath", pw);
+        p.scal = r.readFloat(pack, "scal", pw);
+    }
+}
+
+// The booster kinds with their packs, and the boosters of the level start dialog and the play screen.
+void readBoosters(ConfigReader& r, const Value& root, UiConfig& c) {
+    r.readList(root, "skillitems", c.skillitems, [&](SKILLITEMS& s, const Value& o, const std::string& w) {
+        readBoosterPacks(r, o, w, s);
+        s.skillth = r.readInt(o, "skillth", w);
+    });
+    readSkillSlots(r, root, "selectedskill", c.selectedskill);
+    readSkillSlots(r, root, "mainskill", c.mainskill);
+}
+
+// The goal kinds.
+void readGoals(ConfigReader& r, const Value& root, UiConfig& c) {
+    r.readList(root, "goalmaps", c.goalmaps, [&](GOALMAP& g, const Value& o, const std::string& w) {
+        g.key = r.readText(o, "key", w);
+        g.name = r.readText(o, "name", w);
+        g.picpath = r.readText(o, "picpath", w);
+        g.scal = r.readFloat(o, "scal", w);
+        g.armscal = r.readFloat(o, "armscal", w);
+        g.delay = r.readFloat(o, "delay", w);
+        g.static_ = r.readText(o, "static", w);
+        g.fly = r.readText(o, "fly", w);
+        g.collect = r.readText(o, "collect", w);
+        g.remove = r.readText(o, "remove", w);
+        g.armpath = r.readText(o, "armpath", w);
+    });
+}
+
+// The price of a continue and the bubbles it grants (always the game's own number).
+void readContinue(ConfigReader& r, const Value& root, UiConfig& c) {
+    readRecord(r, root, "mainadd5", c.mainadd5, [&](MAINADD5& m, const Value& o, const std::string& w) {
+        m.goldnumber = r.readInt(o, "goldnumber", w);
+        m.addbubblenum = r.readInt(o, "addbubblenum", w);
+    });
+    c.continueBubbleNum = UiConfig::kContinueBubbleNum;
+}
+
+// The level map's page backgrounds and star pictures.
+void readLevelMap(ConfigReader& r, const Value& root, UiConfig& c) {
+    r.readList(root, "scrollviewbg", c.scrollviewbg,
+               [&](SCROLLVIEWBG& s, const Value& o, const std::string& w) {
+                   s.page = r.readInt(o, "page", w);
+                   s.bgpath = r.readText(o, "bgpath", w);
+               });
+    r.readList(root, "scrollmenupic", c.scrollmenupic,
+               [&](SCROLLMENUPIC& s, const Value& o, const std::string& w) {
+                   s.starnumber = r.readInt(o, "starnumber", w);
+                   s.picpath = r.readText(o, "picpath", w);
+               });
+}
+
+// The score label styles and the words of encouragement.
+void readScoreLabels(ConfigReader& r, const Value& root, UiConfig& c) {
+    r.readList(root, "scoreparam", c.scoreparam,
+               [&](SCOREPARAM& s, const Value& o, const std::string& w) { readScoreStyle(r, s, o, w); });
+    r.readList(root, "bigscoreparam", c.bigscoreparam,
+               [&](BIGSCOREPARAM& s, const Value& o, const std::string& w) { readScoreStyle(r, s, o, w); });
+    r.readList(root, "encourage", c.encourage, [&](ENCOURAGE& e, const Value& o, const std::string& w) {
+        e.colorr = r.readInt(o, "colorr", w);
+        e.colorg = r.readInt(o, "colorg", w);
+        e.colorb = r.readInt(o, "colorb", w);
+        e.displaytime = r.readFloat(o, "displaytime", w);
+        e.ydistance = r.readFloat(o, "ydistance", w);
+        e.num = r.readInt(o, "num", w);
+        e.str = r.readText(o, "str", w);
+        e.size = r.readInt(o, "size", w);
+        e.scalx = r.readFloat(o, "scalx", w);
+        e.scaly = r.readFloat(o, "scaly", w);
+        e.fonttype = r.readText(o, "fonttype", w);
+    });
+}
+
+// The remaining-shots label: its digits and its colours.
+void readShotsLabel(ConfigReader& r, const Value& root, UiConfig& c) {
+    readRecord(r, root, "lavebubbleparam", c.lavebubbleparam,
+               [&](LAVEBUBBLEPARAM& l, const Value& o, const std::string& w) {
+                   l.atlaspng = r.readText(o, "atlaspng", w);
+                   l.width = r.readInt(o, "width", w);
+                   l.height = r.readInt(o, "height", w);
+                   l.scal = r.readFloat(o, "scal", w);
+               });
+    r.readList(root, "lavebubblecolor", c.lavebubblecolor,
+               [&](LAVEBUBBLECOLOR& l, const Value& o, const std::string& w) {
+                   l.num = r.readInt(o, "num", w);
+                   l.colorr = r.readInt(o, "colorr", w);
+                   l.colorg = r.readInt(o, "colorg", w);
+                   l.colorb = r.readInt(o, "colorb", w);
+                   l.scalx = r.readFloat(o, "scalx", w);
+                   l.scaly = r.readFloat(o, "scaly", w);
+               });
+}
+
+// The notices of the booster purchase and level start dialogs.
+void readNotices(ConfigReader& r, const Value& root, UiConfig& c) {
+    r.readList(root, "buy_notice", c.buy_notice, [&](BUYNOTICE& b, const Value& o, const std::string& w) {
+        b.skillth = r.readInt(o, "skillth", w);
+        b.fontsize = r.readInt(o, "fontsize", w);
+        b.noticestr = r.readText(o, "noticestr", w);
+    });
+    r.readList(root, "selected_notice", c.selected_notice,
+               [&](SELECTEDNOTICE& s, const Value& o, const std::string& w) {
+                   s.leveltype = r.readInt(o, "leveltype", w);
+                   s.fontsize = r.readInt(o, "fontsize", w);
+                   s.noticestr = r.readText(o, "noticestr", w);
+               });
+}
+
+// The play screen's level label.
+void readLevelLabel(ConfigReader& r, const Value& root, UiConfig& c) {
+    readRecord(r, root, "mainlvparam", c.mainlvparam,
+               [&](MAINLVPARAM& m, const Value& o, const std::string& w) {
+                   m.fontsize = r.readInt(o, "fontsize", w);
+                   m.colorr = r.readInt(o, "colorr", w);
+                   m.colorg = r.readInt(o, "colorg", w);
+                   m.colorb = r.readInt(o, "colorb", w);
+                   m.fonttype = r.readText(o, "fonttype", w);
+               });
+}
+
+// The combo display: digit pictures, label animations and the combo animations.
+void readCombos(ConfigReader& r, const Value& root, UiConfig& c) {
+    r.readList(root, "ComboFont", c.ComboFont, [&](COMBOFONT& f, const Value& o, const std::string& w) {
+        f.th = r.readInt(o, "th", w);
+        f.width = r.readInt(o, "width", w);
+        f.heigh = r.readInt(o, "heigh", w);
+        f.picpath = r.readText(o, "picpath", w);
+    });
+    r.readList(root, "ComboFontParam", c.ComboFontParam,
+               [&](COMBOFONTPARAM& p, const Value& o, const std::string& w) {
+                   p.num = r.readInt(o, "num", w);
+                   p.armname = r.readText(o, "armname", w);
+                   p.exchangebone = r.readText(o, "exchangebone", w);
+                   p.scalx = r.readFloat(o, "scalx", w);
+                   p.scaly = r.readFloat(o, "scaly", w);
+                   p.addstr = r.readText(o, "addstr", w);
+                   p.th = r.readInt(o, "th", w);
+                   p.displayname = r.readText(o, "displayname", w);
+                   p.persetx = r.readFloat(o, "persetx", w);
+                   p.persety = r.readFloat(o, "persety", w);
+               });
+    r.readList(root, "ComboArm", c.ComboArm, [&](COMBOARM& a, const Value& o, const std::string& w) {
+        a.th = r.readInt(o, "th", w);
+        a.armpath = r.readText(o, "armpath", w);
+    });
+    r.readList(root, "ComboArmParam", c.ComboArmParam,
+               [&](COMBOARMPARAM& p, const Value& o, const std::string& w) {
+                   p.num = r.readInt(o, "num", w);
+                   p.current = r.readBool(o, "current", w);
+                   p.armname = r.readText(o, "armname", w);
+                   p.displayname = r.readText(o, "displayname", w);
+                   p.persetx = r.readFloat(o, "persetx", w);
+                   p.persety = r.readFloat(o, "persety", w);
+               });
+}
+
+// Reads and parses the file into `doc`; false (with a warning and a problem noted) when the file
+// cannot be read or is not a JSON object.
+bool parseConfigFile(const std::string& path, std::vector<std::string>* problems, rapidjson::Document& doc) {
+    bool ok = false;
+    const std::string text = eng::FileUtils::getInstance().getStringFromFile(path, &ok);
+    if (!ok) {
+        eng::logWarning("%s: cannot be read; the UI configuration stays empty", path.c_str());
+        if (problems) problems->push_back(path + ": cannot be read");
+        return false;
+    }
+    // Iterative: a file of deeply nested brackets must not run the stack out.
+    doc.Parse<rapidjson::kParseIterativeFlag>(text.c_str());
+    if (doc.HasParseError() || !doc.IsObject()) {
+        eng::logWarning("%s: not a JSON object; the UI configuration stays empty", path.c_str());
+        if (problems) problems->push_back(path + ": not a JSON object");
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 UiConfig* UiConfig::getInstance() {
@@ -174,194 +422,22 @@ void UiConfig::destroyInstance() {
 }
 
 void UiConfig::InitUiConfig(const std::string& path, std::vector<std::string>* problems) {
-    bool ok = false;
-    const std::string text = eng::FileUtils::getInstance().getStringFromFile(path, &ok);
-    if (!ok) {
-        eng::logWarning("%s: cannot be read; the UI configuration stays empty", path.c_str());
-        if (problems) problems->push_back(path + ": cannot be read");
-        return;
-    }
     rapidjson::Document doc;
-    // Iterative: a file of deeply nested brackets must not run the stack out.
-    doc.Parse<rapidjson::kParseIterativeFlag>(text.c_str());
-    if (doc.HasParseError() || !doc.IsObject()) {
-        eng::logWarning("%s: not a JSON object; the UI configuration stays empty", path.c_str());
-        if (problems) problems->push_back(path + ": not a JSON object");
-        return;
-    }
+    if (!parseConfigFile(path, problems, doc)) return;
     ConfigReader r(path, problems);
     const Value& root = doc;
-
-    debug = r.readBool(root, "debug", "");
-    initgold = r.readInt(root, "initgold", "");
-    levelCount = r.readInt(root, "levelCount", "");
-    r.readList(root, "initskill", initskill, [&](INITSKILL& s, const Value& o, const std::string& w) {
-        s.skillth = r.readInt(o, "skillth", w);
-        s.num = r.readInt(o, "num", w);
-    });
-    r.readList(root, "guid_param", guid_param, [&](GUIDPARAM& g, const Value& o, const std::string& w) {
-        if (const Value* steps = r.array(o, "picarray", w)) {
-            for (rapidjson::SizeType i = 0; i < steps->Size(); ++i) {
-                const std::string sw = w + ".picarray[" + std::to_string(i) + "]";
-                const Value& step = (*steps)[i];
-                GUIDITEM item;
-                if (step.IsObject()) {
-                    item.picname = r.readText(step, "picname", sw);
-                    item.fontsize = r.readInt(step, "fontsize", sw);
-                    item.noticestr = r.readText(step, "noticestr", sw);
-                } else {
-                    r.note(sw + ": not an object");
-                }
-                g.picarray.push_back(item);
-            }
-        }
-        g.level = r.readInt(o, "level", w);
-    });
-    r.readList(root, "shop", shop, [&](SHOPCONFIG& s, const Value& o, const std::string& w) {
-        s.pricestr = r.readText(o, "pricestr", w);
-        s.price = r.readFloat(o, "price", w);
-        s.goldstr = r.readText(o, "goldstr", w);
-        s.goldnumber = r.readInt(o, "goldnumber", w);
-        s.discountstr = r.readText(o, "discountstr", w);
-        s.adfree = r.readBool(o, "adfree", w);
-    });
-    r.readList(root, "skillitems", skillitems, [&](SKILLITEMS& s, const Value& o, const std::string& w) {
-        if (const Value* packs = r.array(o, "param", w)) {
-            if (packs->Size() < 3)
-                r.note(w + ".param: " + std::to_string(packs->Size()) + " packs, 3 expected");
-            for (rapidjson::SizeType i = 0; i < packs->Size() && i < 3; ++i) {
-                const std::string pw = w + ".param[" + std::to_string(i) + "]";
-                const Value& pack = (*packs)[i];
-                if (!pack.IsObject()) {
-                    r.note(pw + ": not an object");
-                    continue;
-                }
-                SKILLIT& p = s.param[i];
-                p.beishustr = r.readText(pack, "beishustr", pw);
-                p.beishunumber = r.readTruncated(pack, "beishunumber", pw);
-                p.goldstr = r.readText(pack, "goldstr", pw);
-                p.goldnumber = r.readInt(pack, "goldnumber", pw);
-                p.picpath = r.readText(pack, "picpath", pw);
-                p.scal = r.readFloat(pack, "scal", pw);
-            }
-        }
-        s.skillth = r.readInt(o, "skillth", w);
-    });
-    readSkillSlots(r, root, "selectedskill", selectedskill);
-    readSkillSlots(r, root, "mainskill", mainskill);
-    r.readList(root, "goalmaps", goalmaps, [&](GOALMAP& g, const Value& o, const std::string& w) {
-        g.key = r.readText(o, "key", w);
-        g.name = r.readText(o, "name", w);
-        g.picpath = r.readText(o, "picpath", w);
-        g.scal = r.readFloat(o, "scal", w);
-        g.armscal = r.readFloat(o, "armscal", w);
-        g.delay = r.readFloat(o, "delay", w);
-        g.static_ = r.readText(o, "static", w);
-        g.fly = r.readText(o, "fly", w);
-        g.collect = r.readText(o, "collect", w);
-        g.remove = r.readText(o, "remove", w);
-        g.armpath = r.readText(o, "armpath", w);
-    });
-    mainadd5 = MAINADD5();
-    if (const Value* o = r.object(root, "mainadd5", "")) {
-        mainadd5.goldnumber = r.readInt(*o, "goldnumber", "mainadd5");
-        mainadd5.addbubblenum = r.readInt(*o, "addbubblenum", "mainadd5");
-    }
-    continueBubbleNum = kContinueBubbleNum;
-    r.readList(root, "scrollviewbg", scrollviewbg,
-               [&](SCROLLVIEWBG& s, const Value& o, const std::string& w) {
-                   s.page = r.readInt(o, "page", w);
-                   s.bgpath = r.readText(o, "bgpath", w);
-               });
-    r.readList(root, "scrollmenupic", scrollmenupic,
-               [&](SCROLLMENUPIC& s, const Value& o, const std::string& w) {
-                   s.starnumber = r.readInt(o, "starnumber", w);
-                   s.picpath = r.readText(o, "picpath", w);
-               });
-    r.readList(root, "scoreparam", scoreparam,
-               [&](SCOREPARAM& s, const Value& o, const std::string& w) { readScoreStyle(r, s, o, w); });
-    r.readList(root, "bigscoreparam", bigscoreparam,
-               [&](BIGSCOREPARAM& s, const Value& o, const std::string& w) { readScoreStyle(r, s, o, w); });
-    r.readList(root, "encourage", encourage, [&](ENCOURAGE& e, const Value& o, const std::string& w) {
-        e.colorr = r.readInt(o, "colorr", w);
-        e.colorg = r.readInt(o, "colorg", w);
-        e.colorb = r.readInt(o, "colorb", w);
-        e.displaytime = r.readFloat(o, "displaytime", w);
-        e.ydistance = r.readFloat(o, "ydistance", w);
-        e.num = r.readInt(o, "num", w);
-        e.str = r.readText(o, "str", w);
-        e.size = r.readInt(o, "size", w);
-        e.scalx = r.readFloat(o, "scalx", w);
-        e.scaly = r.readFloat(o, "scaly", w);
-        e.fonttype = r.readText(o, "fonttype", w);
-    });
-    lavebubbleparam = LAVEBUBBLEPARAM();
-    if (const Value* o = r.object(root, "lavebubbleparam", "")) {
-        lavebubbleparam.atlaspng = r.readText(*o, "atlaspng", "lavebubbleparam");
-        lavebubbleparam.width = r.readInt(*o, "width", "lavebubbleparam");
-        lavebubbleparam.height = r.readInt(*o, "height", "lavebubbleparam");
-        lavebubbleparam.scal = r.readFloat(*o, "scal", "lavebubbleparam");
-    }
-    r.readList(root, "lavebubblecolor", lavebubblecolor,
-               [&](LAVEBUBBLECOLOR& c, const Value& o, const std::string& w) {
-                   c.num = r.readInt(o, "num", w);
-                   c.colorr = r.readInt(o, "colorr", w);
-                   c.colorg = r.readInt(o, "colorg", w);
-                   c.colorb = r.readInt(o, "colorb", w);
-                   c.scalx = r.readFloat(o, "scalx", w);
-                   c.scaly = r.readFloat(o, "scaly", w);
-               });
-    r.readList(root, "buy_notice", buy_notice, [&](BUYNOTICE& b, const Value& o, const std::string& w) {
-        b.skillth = r.readInt(o, "skillth", w);
-        b.fontsize = r.readInt(o, "fontsize", w);
-        b.noticestr = r.readText(o, "noticestr", w);
-    });
-    r.readList(root, "selected_notice", selected_notice,
-               [&](SELECTEDNOTICE& s, const Value& o, const std::string& w) {
-                   s.leveltype = r.readInt(o, "leveltype", w);
-                   s.fontsize = r.readInt(o, "fontsize", w);
-                   s.noticestr = r.readText(o, "noticestr", w);
-               });
-    mainlvparam = MAINLVPARAM();
-    if (const Value* o = r.object(root, "mainlvparam", "")) {
-        mainlvparam.fontsize = r.readInt(*o, "fontsize", "mainlvparam");
-        mainlvparam.colorr = r.readInt(*o, "colorr", "mainlvparam");
-        mainlvparam.colorg = r.readInt(*o, "colorg", "mainlvparam");
-        mainlvparam.colorb = r.readInt(*o, "colorb", "mainlvparam");
-        mainlvparam.fonttype = r.readText(*o, "fonttype", "mainlvparam");
-    }
-    r.readList(root, "ComboFont", ComboFont, [&](COMBOFONT& f, const Value& o, const std::string& w) {
-        f.th = r.readInt(o, "th", w);
-        f.width = r.readInt(o, "width", w);
-        f.heigh = r.readInt(o, "heigh", w);
-        f.picpath = r.readText(o, "picpath", w);
-    });
-    r.readList(root, "ComboFontParam", ComboFontParam,
-               [&](COMBOFONTPARAM& p, const Value& o, const std::string& w) {
-                   p.num = r.readInt(o, "num", w);
-                   p.armname = r.readText(o, "armname", w);
-                   p.exchangebone = r.readText(o, "exchangebone", w);
-                   p.scalx = r.readFloat(o, "scalx", w);
-                   p.scaly = r.readFloat(o, "scaly", w);
-                   p.addstr = r.readText(o, "addstr", w);
-                   p.th = r.readInt(o, "th", w);
-                   p.displayname = r.readText(o, "displayname", w);
-                   p.persetx = r.readFloat(o, "persetx", w);
-                   p.persety = r.readFloat(o, "persety", w);
-               });
-    r.readList(root, "ComboArm", ComboArm, [&](COMBOARM& a, const Value& o, const std::string& w) {
-        a.th = r.readInt(o, "th", w);
-        a.armpath = r.readText(o, "armpath", w);
-    });
-    r.readList(root, "ComboArmParam", ComboArmParam,
-               [&](COMBOARMPARAM& p, const Value& o, const std::string& w) {
-                   p.num = r.readInt(o, "num", w);
-                   p.current = r.readBool(o, "current", w);
-                   p.armname = r.readText(o, "armname", w);
-                   p.displayname = r.readText(o, "displayname", w);
-                   p.persetx = r.readFloat(o, "persetx", w);
-                   p.persety = r.readFloat(o, "persety", w);
-               });
+    readFirstRun(r, root, *this);
+    readTutorials(r, root, *this);
+    readShop(r, root, *this);
+    readBoosters(r, root, *this);
+    readGoals(r, root, *this);
+    readContinue(r, root, *this);
+    readLevelMap(r, root, *this);
+    readScoreLabels(r, root, *this);
+    readShotsLabel(r, root, *this);
+    readNotices(r, root, *this);
+    readLevelLabel(r, root, *this);
+    readCombos(r, root, *this);
     loaded_ = true;
 }
 

@@ -7,6 +7,7 @@
 #include <box2d/box2d.h>
 
 #include "../support/GameTestSupport.h"
+#include "BodyBridge.h"
 #include "NameFormat.h"
 
 namespace boardtest {
@@ -31,10 +32,9 @@ protected:
 /// Number of bodies of the world that carry a fixed bubble's picture.
 inline int fixedBubbleBodies(MapLayer* map) {
     int n = 0;
-    for (b2Body* body = map->getWorld()->GetBodyList(); body; body = body->GetNext()) {
-        Bubble* b = Bubble::fromPicture(reinterpret_cast<eng::Node*>(body->GetUserData().pointer));
-        if (b && b->getRowIndex() != -1) ++n;
-    }
+    bridge::forEachBubbleBody(map->getWorld(), [&n](b2Body*, const Bubble* b) {
+        if (!bridge::isShot(b)) ++n;
+    });
     return n;
 }
 

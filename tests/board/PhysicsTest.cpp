@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "BoardTestSupport.h"
+#include "BodyBridge.h"
 #include "ContactListener.h"
 
 namespace {
@@ -78,10 +79,7 @@ TEST_P(ContactSorting, ShotTouchesLandInTheirList) {
     }
     ASSERT_FALSE((listener->*c.list).empty()) << c.name;
     const ContactRecord& r = (listener->*c.list).front();
-    EXPECT_TRUE(Bubble::fromPicture(
-                    reinterpret_cast<eng::Node*>(r.fixtureA->GetBody()->GetUserData().pointer)) == shot ||
-                Bubble::fromPicture(
-                    reinterpret_cast<eng::Node*>(r.fixtureB->GetBody()->GetUserData().pointer)) == shot);
+    EXPECT_TRUE(bridge::bubbleOfFixture(r.fixtureA) == shot || bridge::bubbleOfFixture(r.fixtureB) == shot);
     if (c.landing) {
         // The empty cell nearest to the shot's picture (placed at the last frame): under the target.
         const auto landing = map->getLandingCell();
@@ -170,6 +168,8 @@ TEST_F(BoardTest, WallsAndHairballsHaveTheirOwnLists) {
     EXPECT_TRUE(listener->wallContacts.empty());
     // Past the hairball (it bounced back): send it to the left wall from the other side.
     map->getWorld()->DestroyBody(body);
+    // The world tells the listener: no record of the destroyed hairball is left for a rule pass.
+    EXPECT_TRUE(listener->hairballContacts.empty());
     shot->GetBody()->SetTransform(b2Vec2(100.f / 32.f, 600.f / 32.f), 0.f);
     shot->GetBody()->SetLinearVelocity(b2Vec2(-50.f, 0.f));
     physicsFrames(map, 4);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <map>
 
+#include "BodyBridge.h"
 #include "LoopTestSupport.h"
 
 namespace {
@@ -23,12 +24,11 @@ std::vector<Bubble*> retainWaiting(MapLayer* map) {
 // Falling bubbles of the world, retained.
 std::vector<Bubble*> retainFalling(MapLayer* map) {
     std::vector<Bubble*> out;
-    for (b2Body* body = map->getWorld()->GetBodyList(); body; body = body->GetNext())
-        if (Bubble* b = Bubble::fromPicture(reinterpret_cast<eng::Node*>(body->GetUserData().pointer));
-            b && b->getIsfall()) {
-            b->retain();
-            out.push_back(b);
-        }
+    bridge::forEachBubbleBody(map->getWorld(), [&out](b2Body*, Bubble* b) {
+        if (!b->getIsfall()) return;
+        b->retain();
+        out.push_back(b);
+    });
     return out;
 }
 

@@ -14,8 +14,8 @@ TEST_F(OutcomeTest, AWinSavesTheBestAndUnlocksTheNextLevelOnceAndAReplayKeepsThe
     ASSERT_EQ(user->GetUnlockLevel(), 1);
     ASSERT_NE(startLevel(outcometest::kWin), nullptr);
     shootUp();
-    ASSERT_TRUE(stepUntil([&] { return panel(GameLayer::kTagResultPanel) != nullptr; }));
-    auto* result = dynamic_cast<GameResult*>(panel(GameLayer::kTagResultPanel));
+    ASSERT_TRUE(stepUntil([&] { return panel(board::kTagResultPanel) != nullptr; }));
+    auto* result = dynamic_cast<GameResult*>(panel(board::kTagResultPanel));
     ASSERT_NE(result, nullptr);
     EXPECT_TRUE(result->isWon());
     const int score = layer()->getScore();
@@ -35,7 +35,7 @@ TEST_F(OutcomeTest, AWinSavesTheBestAndUnlocksTheNextLevelOnceAndAReplayKeepsThe
     EXPECT_EQ(board()->getLevel(), 1) << "level 1 is replayed straight away";
     stepUntilQuiet(600);
     shootUp();
-    ASSERT_TRUE(stepUntil([&] { return panel(GameLayer::kTagResultPanel) != nullptr; }));
+    ASSERT_TRUE(stepUntil([&] { return panel(board::kTagResultPanel) != nullptr; }));
     EXPECT_EQ(user->GetLevelScore(1), 99999999);
     EXPECT_EQ(user->GetLevelStarNum(1), 3);
     EXPECT_EQ(user->GetUnlockLevel(), 2);
@@ -44,8 +44,8 @@ TEST_F(OutcomeTest, AWinSavesTheBestAndUnlocksTheNextLevelOnceAndAReplayKeepsThe
 TEST_F(OutcomeTest, TheGoalReachedBelowTheFirstStarIsALostLevelAndSavesNothing) {
     ASSERT_NE(startLevel(outcometest::kPoorWin), nullptr);
     shootUp();
-    ASSERT_TRUE(stepUntil([&] { return panel(GameLayer::kTagResultPanel) != nullptr; }));
-    auto* result = dynamic_cast<GameResult*>(panel(GameLayer::kTagResultPanel));
+    ASSERT_TRUE(stepUntil([&] { return panel(board::kTagResultPanel) != nullptr; }));
+    auto* result = dynamic_cast<GameResult*>(panel(board::kTagResultPanel));
     ASSERT_NE(result, nullptr);
     EXPECT_FALSE(result->isWon());
     EXPECT_FALSE(GlobalData::sharedGlobalData()->getGameWin());
@@ -59,13 +59,13 @@ TEST_F(OutcomeTest, AboveTheRateThresholdAWinAsksForARatingFirstThenShowsTheResu
     UserData::sharedUserData()->SetUnlockLevel(7);
     ASSERT_NE(startLevel(outcometest::kWinSeven), nullptr);
     shootUp();
-    ASSERT_TRUE(stepUntil([&] { return panel(GameLayer::kTagContinuePanel) != nullptr; }));
-    ASSERT_NE(dynamic_cast<RateLayer*>(panel(GameLayer::kTagContinuePanel)), nullptr);
+    ASSERT_TRUE(stepUntil([&] { return panel(board::kTagContinuePanel) != nullptr; }));
+    ASSERT_NE(dynamic_cast<RateLayer*>(panel(board::kTagContinuePanel)), nullptr);
     EXPECT_EQ(UserData::sharedUserData()->GetUnlockLevel(), 8) << "saved before the prompt";
     press("btn_close");
-    ASSERT_TRUE(stepUntil([&] { return panel(GameLayer::kTagResultPanel) != nullptr; }, 30));
-    EXPECT_TRUE(dynamic_cast<GameResult*>(panel(GameLayer::kTagResultPanel))->isWon());
-    EXPECT_EQ(panel(GameLayer::kTagContinuePanel), nullptr);
+    ASSERT_TRUE(stepUntil([&] { return panel(board::kTagResultPanel) != nullptr; }, 30));
+    EXPECT_TRUE(dynamic_cast<GameResult*>(panel(board::kTagResultPanel))->isWon());
+    EXPECT_EQ(panel(board::kTagContinuePanel), nullptr);
     EXPECT_EQ(eng::KeyValueStore::getInstance()->getIntegerForKey(StoreKey::kHaveRateLevel, 0), 11);
 }
 
@@ -73,8 +73,8 @@ TEST_F(OutcomeTest, OneContinuePerLevelBoughtWithCoinsThenTheLevelIsLost) {
     world_.fakeHost.setAnswer("callIsVideoReady", host::HostValue::fromBool(true));
     ASSERT_NE(startLevel(outcometest::kStuck), nullptr);
     shootUp();
-    ASSERT_TRUE(stepUntil([&] { return panel(GameLayer::kTagContinuePanel) != nullptr; }));
-    ASSERT_NE(dynamic_cast<RebornBubbles*>(panel(GameLayer::kTagContinuePanel)), nullptr);
+    ASSERT_TRUE(stepUntil([&] { return panel(board::kTagContinuePanel) != nullptr; }));
+    ASSERT_NE(dynamic_cast<RebornBubbles*>(panel(board::kTagContinuePanel)), nullptr);
     EXPECT_EQ(eng::KeyValueStore::getInstance()->getIntegerForKey(StoreKey::kGameResurrection, 0), 1);
 
     GlobalData* global = GlobalData::sharedGlobalData();
@@ -82,7 +82,7 @@ TEST_F(OutcomeTest, OneContinuePerLevelBoughtWithCoinsThenTheLevelIsLost) {
     layer()->refreshGold();
     step(60);
     press("reborn_btn_buy");
-    EXPECT_EQ(panel(GameLayer::kTagContinuePanel), nullptr);
+    EXPECT_EQ(panel(board::kTagContinuePanel), nullptr);
     EXPECT_EQ(layer()->getLaveBubbleNum(), 3);
     EXPECT_EQ(global->GetUserGold(), 0);
     ASSERT_TRUE(stepUntil([&] { return board()->getSlot1Bubble() != nullptr; }));
@@ -93,9 +93,9 @@ TEST_F(OutcomeTest, OneContinuePerLevelBoughtWithCoinsThenTheLevelIsLost) {
         shoot(eng::Vec2(150.f + 200.f * float(shot), 1000.f));
         step(5);
     }
-    ASSERT_TRUE(stepUntil([&] { return panel(GameLayer::kTagResultPanel) != nullptr; }));
-    EXPECT_FALSE(dynamic_cast<GameResult*>(panel(GameLayer::kTagResultPanel))->isWon());
-    EXPECT_EQ(panel(GameLayer::kTagContinuePanel), nullptr);
+    ASSERT_TRUE(stepUntil([&] { return panel(board::kTagResultPanel) != nullptr; }));
+    EXPECT_FALSE(dynamic_cast<GameResult*>(panel(board::kTagResultPanel))->isWon());
+    EXPECT_EQ(panel(board::kTagContinuePanel), nullptr);
 }
 
 TEST_F(OutcomeTest, NineCoinsCannotBuyTheContinue) {
@@ -103,11 +103,11 @@ TEST_F(OutcomeTest, NineCoinsCannotBuyTheContinue) {
     GlobalData::sharedGlobalData()->SetUserGold(9);
     ASSERT_NE(startLevel(outcometest::kStuck), nullptr);
     shootUp();
-    ASSERT_TRUE(stepUntil([&] { return panel(GameLayer::kTagContinuePanel) != nullptr; }));
+    ASSERT_TRUE(stepUntil([&] { return panel(board::kTagContinuePanel) != nullptr; }));
     step(60);
     press("reborn_btn_buy");
     step();
-    EXPECT_NE(panel(GameLayer::kTagContinuePanel), nullptr);
+    EXPECT_NE(panel(board::kTagContinuePanel), nullptr);
     EXPECT_EQ(layer()->getLaveBubbleNum(), 0);
     EXPECT_EQ(GlobalData::sharedGlobalData()->GetUserGold(), 9);
 }
@@ -116,7 +116,7 @@ TEST_F(OutcomeTest, AWatchedVideoGrantsTheContinueASecondLater) {
     world_.fakeHost.setAnswer("callIsVideoReady", host::HostValue::fromBool(true));
     ASSERT_NE(startLevel(outcometest::kStuck), nullptr);
     shootUp();
-    ASSERT_TRUE(stepUntil([&] { return panel(GameLayer::kTagContinuePanel) != nullptr; }));
+    ASSERT_TRUE(stepUntil([&] { return panel(board::kTagContinuePanel) != nullptr; }));
     step(60);
     press("btn_free");
     EXPECT_TRUE(GlobalData::sharedGlobalData()->getfreeFuhuo());
@@ -127,14 +127,14 @@ TEST_F(OutcomeTest, AWatchedVideoGrantsTheContinueASecondLater) {
     EXPECT_EQ(layer()->getLaveBubbleNum(), 0) << "the continue comes 1 s after the reward";
     step(40);
     EXPECT_EQ(layer()->getLaveBubbleNum(), 3);
-    EXPECT_EQ(panel(GameLayer::kTagContinuePanel), nullptr);
+    EXPECT_EQ(panel(board::kTagContinuePanel), nullptr);
 }
 
 TEST_F(OutcomeTest, WithoutAVideoTheRatePromptStandsInForTheContinue) {
     ASSERT_NE(startLevel(outcometest::kRateLevel), nullptr);
     shootUp();
-    ASSERT_TRUE(stepUntil([&] { return panel(GameLayer::kTagContinuePanel) != nullptr; }));
-    ASSERT_NE(dynamic_cast<RateLayer*>(panel(GameLayer::kTagContinuePanel)), nullptr);
+    ASSERT_TRUE(stepUntil([&] { return panel(board::kTagContinuePanel) != nullptr; }));
+    ASSERT_NE(dynamic_cast<RateLayer*>(panel(board::kTagContinuePanel)), nullptr);
     press("btn_rate");
     step(7); // the button springs back first
     eng::KeyValueStore* store = eng::KeyValueStore::getInstance();
@@ -142,18 +142,18 @@ TEST_F(OutcomeTest, WithoutAVideoTheRatePromptStandsInForTheContinue) {
     EXPECT_EQ(store->getIntegerForKey(StoreKey::kHaveRateLevel, 0), 12);
     EXPECT_EQ(world_.fakeHost.getMethodNames().back(), "callViewInMarket");
     step(70);
-    EXPECT_EQ(panel(GameLayer::kTagContinuePanel), nullptr);
+    EXPECT_EQ(panel(board::kTagContinuePanel), nullptr);
     EXPECT_EQ(layer()->getLaveBubbleNum(), 3) << "rating after a loss continues the level";
 }
 
 TEST_F(OutcomeTest, ClosingTheRatePromptAfterALossShowsTheResult) {
     ASSERT_NE(startLevel(outcometest::kRateLevel), nullptr);
     shootUp();
-    ASSERT_TRUE(stepUntil([&] { return panel(GameLayer::kTagContinuePanel) != nullptr; }));
+    ASSERT_TRUE(stepUntil([&] { return panel(board::kTagContinuePanel) != nullptr; }));
     press("btn_close");
     step(10);
-    ASSERT_NE(panel(GameLayer::kTagResultPanel), nullptr);
-    EXPECT_FALSE(dynamic_cast<GameResult*>(panel(GameLayer::kTagResultPanel))->isWon());
+    ASSERT_NE(panel(board::kTagResultPanel), nullptr);
+    EXPECT_FALSE(dynamic_cast<GameResult*>(panel(board::kTagResultPanel))->isWon());
     EXPECT_EQ(layer()->getLaveBubbleNum(), 0);
 }
 

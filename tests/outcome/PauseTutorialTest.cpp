@@ -20,7 +20,8 @@ protected:
     void drag(eng::Slider* slider, float percent) {
         const eng::Size size = slider->getContentSize();
         const eng::Vec2 from = slider->convertToWorldSpace(eng::Vec2(size.width * 0.5f, size.height / 2.f));
-        const eng::Vec2 to = slider->convertToWorldSpace(eng::Vec2(size.width * percent / 100.f, size.height / 2.f));
+        const eng::Vec2 to =
+            slider->convertToWorldSpace(eng::Vec2(size.width * percent / 100.f, size.height / 2.f));
         down(from);
         move(to);
         step();
@@ -89,7 +90,7 @@ TEST_F(PauseTest, PauseIsIgnoredUnderTheEndLock) {
 
 TEST_F(PauseTest, AThreeStepTutorialGoesStepByStepAndBlocksPauseUntilItEnds) {
     ASSERT_NE(startLevel(outcometest::kTutorial), nullptr);
-    auto* tutorial = dynamic_cast<GuidUi*>(layer()->getChildByTag(GameLayer::kTagTutorial));
+    auto* tutorial = dynamic_cast<GuidUi*>(layer()->getChildByTag(board::kTagTutorial));
     ASSERT_NE(tutorial, nullptr);
     EXPECT_FALSE(UserData::sharedUserData()->getIsYingdaoEnd());
     back();
@@ -97,11 +98,14 @@ TEST_F(PauseTest, AThreeStepTutorialGoesStepByStepAndBlocksPauseUntilItEnds) {
     step(60);
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(tutorial->getStep(), i);
-        EXPECT_TRUE(widget(i == 0 ? "guid_pic_aim" : i == 1 ? "guid_pic_shoot" : "guid_pic_drop")->isVisible());
+        EXPECT_TRUE(widget(i == 0   ? "guid_pic_aim"
+                           : i == 1 ? "guid_pic_shoot"
+                                    : "guid_pic_drop")
+                        ->isVisible());
         press("guid_skip_pic");
     }
     EXPECT_TRUE(tutorial->isFinished());
-    ASSERT_TRUE(stepUntil([&] { return layer()->getChildByTag(GameLayer::kTagTutorial) == nullptr; }, 120));
+    ASSERT_TRUE(stepUntil([&] { return layer()->getChildByTag(board::kTagTutorial) == nullptr; }, 120));
     EXPECT_TRUE(UserData::sharedUserData()->getIsYingdaoEnd());
     back();
     EXPECT_EQ(pauseDialogs(), 1);
@@ -110,11 +114,11 @@ TEST_F(PauseTest, AThreeStepTutorialGoesStepByStepAndBlocksPauseUntilItEnds) {
 TEST_F(PauseTest, TheFirstShotEndsTheTutorialAtOnce) {
     ASSERT_NE(startLevel(outcometest::kTutorial), nullptr);
     step(60);
-    ASSERT_NE(layer()->getChildByTag(GameLayer::kTagTutorial), nullptr);
+    ASSERT_NE(layer()->getChildByTag(board::kTagTutorial), nullptr);
     // What every shot posts.
     eng::NotificationCenter::getInstance().postNotification("shoot_the_first_bubble");
     step();
-    EXPECT_EQ(layer()->getChildByTag(GameLayer::kTagTutorial), nullptr);
+    EXPECT_EQ(layer()->getChildByTag(board::kTagTutorial), nullptr);
     EXPECT_TRUE(UserData::sharedUserData()->getIsYingdaoEnd());
 }
 

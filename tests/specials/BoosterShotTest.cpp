@@ -1,6 +1,7 @@
 // The three booster shots on the board: the ready bubble turned as the booster buttons turn it, then
 // fired for real: bombs and rainbows beside gems, a rainbow's reach up a tall board, a fire ball put out
 // by a gem, and bombs and rainbows that only meet the top bar.
+#include "BodyBridge.h"
 #include "KindsTestSupport.h"
 
 namespace {
@@ -45,7 +46,7 @@ TEST_F(SpecialsTest, BoosterShotsTakeTheirPictureAndMarkAndOnlyTheFireBallIsASen
         ASSERT_NE(ready->getArmature(), nullptr);
         EXPECT_EQ(ready->getArmature()->getName(), c.armature);
         EXPECT_EQ(specialstest::movementOf(ready), std::string(c.armature) + "_Round");
-        EXPECT_EQ(reinterpret_cast<eng::Node*>(ready->GetBody()->GetUserData().pointer), ready->getPicture());
+        EXPECT_EQ(bridge::nodeOfBody(ready->GetBody()), ready->getPicture());
         EXPECT_EQ(ready->getIsHuoQiu(), c.fire);
         EXPECT_EQ(ready->getIsZhaDan(), c.bomb);
         EXPECT_EQ(ready->getIsCaiQiu(), c.rainbow);
