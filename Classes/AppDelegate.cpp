@@ -387,13 +387,15 @@ bool AppDelegate::applicationDidFinishLaunching() {
     GlobalData* global = GlobalData::sharedGlobalData();
     global->setVisibleWidth(frame.width);
 
-    // 4. Taller than 1.6 keeps the width; otherwise keep the height and dim the side margins.
+    // 4. Taller than 1.6 keeps the width; otherwise keep the height and dim the side margins. The design
+    // screen is the one the program announced to the engine.
+    const eng::Size design = eng::getAppInfo().designSize;
     if (double(frame.height) / double(frame.width) > kFixedWidthRatio) {
-        director->setDesignResolutionSize(kDesignWidth, kDesignHeight, eng::ResolutionPolicy::FixedWidth);
+        director->setDesignResolutionSize(design.width, design.height, eng::ResolutionPolicy::FixedWidth);
         global->setResolutionPolicy(kPolicyFixedWidth);
     } else {
-        director->setDesignResolutionSize(kDesignWidth, kDesignHeight, eng::ResolutionPolicy::FixedHeight);
-        global->setVisibleWidth(kDesignWidth);
+        director->setDesignResolutionSize(design.width, design.height, eng::ResolutionPolicy::FixedHeight);
+        global->setVisibleWidth(design.width);
         global->setFixedHeightMode(true);
         global->setResolutionPolicy(kPolicyFixedHeight);
     }

@@ -20,9 +20,6 @@ public:
 
     /// The height-to-width ratio above which the design keeps its width (taller screens).
     static constexpr double kFixedWidthRatio = 1.6;
-    /// Design resolution of the portrait game.
-    static constexpr float kDesignWidth = 720.f;
-    static constexpr float kDesignHeight = 1280.f;
 
     /// Writes the running game's state into an open JSON object (the headless runner's dump).
     static void writeState(rapidjson::PrettyWriter<rapidjson::StringBuffer>& w);

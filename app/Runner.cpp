@@ -18,6 +18,7 @@
 #include "Host.h"
 #include "LevelData.h"
 #include "MobClickCpp.h"
+#include "ProgramInfo.h"
 #include "UserData.h"
 #include "app/Application.h"
 
@@ -212,6 +213,7 @@ int playScript(const std::vector<ScriptCommand>& commands) {
 }
 
 int runProgram(int argc, const char* const* argv) {
+    eng::setAppInfo(programInfo());
     Options options;
     std::string error;
     if (!parseOptions(argc, argv, options, error)) {
@@ -271,16 +273,17 @@ int runProgram(int argc, const char* const* argv) {
         return 1;
     }
 
+    const eng::AppInfo& info = eng::getAppInfo();
     std::unique_ptr<eng::Renderer> renderer;
     if (options.headless) {
         eng::Director::getInstance()->setFrameSize(
-            eng::Size(options.windowWidth > 0 ? float(options.windowWidth) : 720.f,
-                      options.windowHeight > 0 ? float(options.windowHeight) : 1280.f));
+            eng::Size(options.windowWidth > 0 ? float(options.windowWidth) : info.designSize.width,
+                      options.windowHeight > 0 ? float(options.windowHeight) : info.designSize.height));
     } else {
         eng::Size size = options.windowWidth > 0
                              ? eng::Size(float(options.windowWidth), float(options.windowHeight))
-                             : eng::suggestPortraitWindowSize();
-        renderer = eng::Renderer::createWindow("Shoot Pop", int(size.width), int(size.height));
+                             : eng::suggestWindowSize(info.designSize);
+        renderer = eng::Renderer::createWindow(info.name, int(size.width), int(size.height));
         if (!renderer) {
             std::cerr << "shootpop: cannot open the game window\n";
             eng::KeyValueStore::close();
