@@ -12,13 +12,16 @@
 #include <rapidjson/stringbuffer.h>
 
 #include "AppDelegate.h"
+#include "BoosterCommand.h"
 #include "DesktopHost.h"
 #include "Engine.h"
 #include "GameScene.h"
 #include "Host.h"
+#include "Idle.h"
 #include "LevelData.h"
 #include "MobClickCpp.h"
 #include "ProgramInfo.h"
+#include "StateDump.h"
 #include "UserData.h"
 #include "app/Application.h"
 
@@ -52,7 +55,7 @@ constexpr long kPreloadFrameLimit = 600;
 // played is not entered: the loader's message goes to `error` and the answer is false.
 bool startLevelDirectly(long level, std::string& error) {
     long n = 0;
-    while (n < kPreloadFrameLimit && !AppDelegate::isIdle() && !eng::isQuitRequested()) {
+    while (n < kPreloadFrameLimit && !isIdle() && !eng::isQuitRequested()) {
         stepFrame();
         ++n;
     }
@@ -135,7 +138,7 @@ bool writeDump(const std::string& path) {
     w.StartObject();
     w.Key("frame");
     w.Uint(eng::Director::getInstance()->getTotalFrames());
-    AppDelegate::writeState(w);
+    writeState(w);
     w.EndObject();
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     if (!out) {
@@ -159,9 +162,8 @@ int playScript(const std::vector<ScriptCommand>& commands) {
             do {
                 stepFrame();
                 ++n;
-            } while (n < limit && !AppDelegate::isIdle());
-            if (!AppDelegate::isIdle())
-                eng::logWarning("script line %d: still busy after %ld frames", c.line, n);
+            } while (n < limit && !isIdle());
+            if (!isIdle()) eng::logWarning("script line %d: still busy after %ld frames", c.line, n);
             break;
         }
         case CommandKind::Down:
@@ -202,7 +204,7 @@ int playScript(const std::vector<ScriptCommand>& commands) {
             break;
         case CommandKind::Booster:
             // Refused like a booster button the board ignores: the script goes on.
-            if (!AppDelegate::useBooster(c.path))
+            if (!useBooster(c.path))
                 eng::logWarning("script line %d: booster %s refused: no ready bubble to turn now", c.line,
                                 c.path.c_str());
             break;
