@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <sstream>
 
 #include <SDL.h>
@@ -12,12 +13,16 @@
 #include <rapidjson/stringbuffer.h>
 
 #include "AppDelegate.h"
+#include "BoosterCommand.h"
 #include "DesktopHost.h"
 #include "Engine.h"
 #include "GameScene.h"
 #include "Host.h"
+#include "Idle.h"
 #include "LevelData.h"
 #include "MobClickCpp.h"
+#include "ProgramInfo.h"
+#include "StateDump.h"
 #include "UserData.h"
 #include "app/Application.h"
 
@@ -51,7 +56,7 @@ constexpr long kPreloadFrameLimit = 600;
 // played is not entered: the loader's message goes to `error` and the answer is false.
 bool startLevelDirectly(long level, std::string& error) {
     long n = 0;
-    while (n < kPreloadFrameLimit && !AppDelegate::isIdle() && !eng::isQuitRequested()) {
+    while (n < kPreloadFrameLimit && !isIdle() && !eng::isQuitRequested()) {
         stepFrame();
         ++n;
     }
@@ -134,7 +139,7 @@ bool writeDump(const std::string& path) {
     w.StartObject();
     w.Key("frame");
     w.Uint(eng::Director::getInstance()->getTotalFrames());
-    AppDelegate::writeState(w);
+    writeState(w);
     w.EndObject();
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     if (!out) {
@@ -158,9 +163,8 @@ int playScript(const std::vector<ScriptCommand>& commands) {
             do {
                 stepFrame();
                 ++n;
-            } while (n < limit && !AppDelegate::isIdle());
-            if (!AppDelegate::isIdle())
-                eng::logWarning("script line %d: still busy after %ld frames", c.line, n);
+            } while (n < limit && !isIdle());
+            if (!isIdle()) eng::logWarning("script line %d: still busy after %ld frames", c.line, n);
             break;
         }
         case CommandKind::Down:
@@ -201,7 +205,7 @@ int playScript(const std::vector<ScriptCommand>& commands) {
             break;
         case CommandKind::Booster:
             // Refused like a booster button the board ignores: the script goes on.
-            if (!AppDelegate::useBooster(c.path))
+            if (!useBooster(c.path))
                 eng::logWarning("script line %d: booster %s refused: no ready bubble to turn now", c.line,
                                 c.path.c_str());
             break;
@@ -211,8 +215,62 @@ int playScript(const std::vector<ScriptCommand>& commands) {
     return 0;
 }
 
-int runProgram(int argc, const char* const* argv) {
-    Options options;
+namespace {
+
+// Everything one run of the program opens, closed in the reverse order however the run ends: the
+// director and the game, the host, the sound device, the window, the store with its last save, and SDL.
+class ProgramSession {
+public:
+    ProgramSession() = default;
+    ProgramSession(const ProgramSession&) = delete;
+    ProgramSession& operator=(const ProgramSession&) = delete;
+    // A run that leaves by any other way than close() still ends everything it opened.
+    ~ProgramSession() { close(1); }
+
+    // Closes what was opened, once; returns `status`, or 1 instead of 0 when the last save failed.
+    int close(int status);
+
+    std::string dataDir;
+    bool storeOpen = false;
+    bool videoStarted = false;
+    std::unique_ptr<eng::Renderer> renderer;
+    std::unique_ptr<host::DesktopHost> desktopHost;
+    std::unique_ptr<AppDelegate> game;
+
+private:
+    bool closed_ = false;
+};
+
+int ProgramSession::close(int status) {
+    if (closed_) return status;
+    closed_ = true;
+    // The scenes go first, while the game's singletons they use still exist; the game then ends those.
+    if (eng::Director::existingInstance()) {
+        eng::Director::getInstance()->setRenderer(nullptr);
+        eng::Director::destroyInstance();
+    }
+    game.reset();
+    if (desktopHost) {
+        host::setHost(nullptr);
+        umeng::MobClickCpp::setOutput("");
+    }
+    if (videoStarted) eng::AudioEngine::getInstance().setBackend(nullptr);
+    renderer.reset();
+    // The last save: changes a locked or unwritable file kept from being saved are lost now, and a
+    // run that lost progress must not end as if all went well.
+    if (storeOpen && !eng::KeyValueStore::close()) {
+        std::cerr << "shootpop: progress could not be saved in " << dataDir << " (see the log above)\n";
+        if (status == 0) status = 1;
+    }
+    if (videoStarted) SDL_Quit();
+    desktopHost.reset();
+    return status;
+}
+
+// Reads the options and the script (a bad script is refused before anything starts). An exit status
+// when the run ends here: the help text, bad options, a script that cannot be read or parsed.
+std::optional<int> readCommandLine(int argc, const char* const* argv, Options& options,
+                                   std::vector<ScriptCommand>& script) {
     std::string error;
     if (!parseOptions(argc, argv, options, error)) {
         std::cerr << "shootpop: " << error << "\n";
@@ -223,118 +281,144 @@ int runProgram(int argc, const char* const* argv) {
         return 0;
     }
     eng::setLogLevel(options.verbose ? eng::LogLevel::Debug : eng::LogLevel::Info);
-
-    // A bad script is refused before anything starts.
-    std::vector<ScriptCommand> script;
-    if (!options.script.empty()) {
-        std::string text;
-        if (!readFile(options.script, text)) {
-            std::cerr << "shootpop: cannot read script " << options.script << "\n";
-            return 2;
-        }
-        if (!parseScript(text, script, error)) {
-            std::cerr << "shootpop: " << options.script << ":" << error << "\n";
-            return 2;
-        }
+    if (options.script.empty()) return std::nullopt;
+    std::string text;
+    if (!readFile(options.script, text)) {
+        std::cerr << "shootpop: cannot read script " << options.script << "\n";
+        return 2;
     }
+    if (!parseScript(text, script, error)) {
+        std::cerr << "shootpop: " << options.script << ":" << error << "\n";
+        return 2;
+    }
+    return std::nullopt;
+}
 
+// Sets the resource root: --resources, else the Resources folder found from the program's path.
+std::optional<int> findResources(const Options& options, const char* program) {
     eng::FileUtils& files = eng::FileUtils::getInstance();
     if (!options.resources.empty()) {
         if (!files.setResourceRoot(options.resources)) {
             std::cerr << "shootpop: --resources " << options.resources << " is not a folder\n";
             return 2;
         }
-    } else if (!files.findDefaultResourceRoot(argv[0])) {
+    } else if (!files.findDefaultResourceRoot(program)) {
         std::cerr << "shootpop: cannot find the Resources folder (use --resources DIR)\n";
         return 1;
     }
+    return std::nullopt;
+}
 
-    const std::string dataDir =
-        options.dataDir.empty() ? eng::KeyValueStore::defaultDataDir() : options.dataDir;
-    if (!eng::KeyValueStore::open(dataDir, &error)) {
+// Opens the player's store in --data-dir, else in the user's data folder.
+std::optional<int> openStore(const Options& options, ProgramSession& session) {
+    session.dataDir = options.dataDir.empty() ? eng::KeyValueStore::defaultDataDir() : options.dataDir;
+    std::string error;
+    if (!eng::KeyValueStore::open(session.dataDir, &error)) {
         std::cerr << "shootpop: " << error << "\n";
         return 1;
     }
+    session.storeOpen = true;
+    return std::nullopt;
+}
 
-    // Same seed, same game: headless runs default to seed 0, the window to the clock.
+// Same seed, same game: headless runs default to seed 0, the window to the clock.
+void seedRandom(const Options& options) {
     srand48(options.seedGiven ? options.seed : (options.headless ? 0 : long(time(nullptr))));
+}
 
+// Starts video and gives the director its frame: an off-screen frame of the design screen (or --size)
+// headless, else the game window with the sound device when there is one.
+std::optional<int> openFrame(const Options& options, ProgramSession& session) {
     // Headless runs are stopped by the usual signals; the window turns them into a quit of its own.
     // Headless needs no display at all: draw off-screen only.
     if (options.headless) {
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         if (!SDL_getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
     }
+    std::string error;
     if (!eng::initVideo(&error)) {
         std::cerr << "shootpop: cannot start video: " << error << "\n";
-        eng::KeyValueStore::close();
         return 1;
     }
+    session.videoStarted = true;
 
-    std::unique_ptr<eng::Renderer> renderer;
+    const eng::AppInfo& info = eng::getAppInfo();
     if (options.headless) {
         eng::Director::getInstance()->setFrameSize(
-            eng::Size(options.windowWidth > 0 ? float(options.windowWidth) : 720.f,
-                      options.windowHeight > 0 ? float(options.windowHeight) : 1280.f));
-    } else {
-        eng::Size size = options.windowWidth > 0
-                             ? eng::Size(float(options.windowWidth), float(options.windowHeight))
-                             : eng::suggestPortraitWindowSize();
-        renderer = eng::Renderer::createWindow("Shoot Pop", int(size.width), int(size.height));
-        if (!renderer) {
-            std::cerr << "shootpop: cannot open the game window\n";
-            eng::KeyValueStore::close();
-            return 1;
-        }
-        eng::Director::getInstance()->setFrameSize(renderer->getFrameSize());
-        if (auto mixer = eng::AudioEngine::createMixerBackend())
-            eng::AudioEngine::getInstance().setBackend(std::move(mixer));
-        else
-            eng::logWarning("no sound device: playing silently");
+            eng::Size(options.windowWidth > 0 ? float(options.windowWidth) : info.designSize.width,
+                      options.windowHeight > 0 ? float(options.windowHeight) : info.designSize.height));
+        return std::nullopt;
     }
+    const eng::Size size = options.windowWidth > 0
+                               ? eng::Size(float(options.windowWidth), float(options.windowHeight))
+                               : eng::suggestWindowSize(info.designSize);
+    session.renderer = eng::Renderer::createWindow(info.name, int(size.width), int(size.height));
+    if (!session.renderer) {
+        std::cerr << "shootpop: cannot open the game window\n";
+        return 1;
+    }
+    eng::Director::getInstance()->setFrameSize(session.renderer->getFrameSize());
+    if (auto mixer = eng::AudioEngine::createMixerBackend())
+        eng::AudioEngine::getInstance().setBackend(std::move(mixer));
+    else
+        eng::logWarning("no sound device: playing silently");
+    return std::nullopt;
+}
 
-    host::DesktopHost desktopHost(dataDir, options.hostFile);
-    desktopHost.setQuitHandler([] { eng::requestQuit(); });
-    host::setHost(&desktopHost);
-    umeng::MobClickCpp::setOutput(dataDir);
+// The desktop host answers the game's host calls and logs them, with the analytics, in the data folder.
+void connectHost(const Options& options, ProgramSession& session) {
+    session.desktopHost = std::make_unique<host::DesktopHost>(session.dataDir, options.hostFile);
+    session.desktopHost->setQuitHandler([] { eng::requestQuit(); });
+    host::setHost(session.desktopHost.get());
+    umeng::MobClickCpp::setOutput(session.dataDir);
+}
 
+// Launches the game (straight into --level when asked) and runs it headless or in the window; the
+// run's exit status.
+int playGame(const Options& options, const std::vector<ScriptCommand>& script, ProgramSession& session) {
+    session.game = std::make_unique<AppDelegate>();
+    if (!session.game->applicationDidFinishLaunching()) return 1;
+    std::string error;
+    if (options.level > 0 && !startLevelDirectly(options.level, error)) {
+        std::cerr << "shootpop: --level " << options.level << ": " << error << "\n";
+        return 2;
+    }
     int status = 0;
-    {
-        AppDelegate game;
-        if (!game.applicationDidFinishLaunching()) {
-            status = 1;
-        } else if (options.level > 0 && !startLevelDirectly(options.level, error)) {
-            std::cerr << "shootpop: --level " << options.level << ": " << error << "\n";
-            status = 2;
-        } else if (options.headless) {
-            long frames = options.frames >= 0 ? options.frames : (script.empty() ? 60 : 0);
-            for (long i = 0; i < frames && !eng::isQuitRequested(); ++i) stepFrame();
-            if (!script.empty()) status = playScript(script);
-            if (status == 0 && !options.screenshot.empty() && !writeScreenshot(options.screenshot))
-                status = 1;
-            if (status == 0 && !options.dump.empty() && !writeDump(options.dump)) status = 1;
-        } else {
-            eng::WindowLoopOptions loop;
-            loop.maxFrames = options.frames;
-            loop.screenshot = options.screenshot;
-            status = eng::runWindowLoop(game, *renderer, loop);
-            if (status == 0 && !options.dump.empty() && !writeDump(options.dump)) status = 1;
-        }
-        eng::Director::getInstance()->setRenderer(nullptr);
-        eng::Director::destroyInstance();
+    if (options.headless) {
+        const long frames = options.frames >= 0 ? options.frames : (script.empty() ? 60 : 0);
+        for (long i = 0; i < frames && !eng::isQuitRequested(); ++i) stepFrame();
+        if (!script.empty()) status = playScript(script);
+        if (status == 0 && !options.screenshot.empty() && !writeScreenshot(options.screenshot)) status = 1;
+    } else {
+        eng::WindowLoopOptions loop;
+        loop.maxFrames = options.frames;
+        loop.screenshot = options.screenshot;
+        status = eng::runWindowLoop(*session.game, *session.renderer, loop);
     }
-    host::setHost(nullptr);
-    umeng::MobClickCpp::setOutput("");
-    eng::AudioEngine::getInstance().setBackend(nullptr);
-    renderer.reset();
-    // The last save: changes a locked or unwritable file kept from being saved are lost now, and a
-    // run that lost progress must not end as if all went well.
-    if (!eng::KeyValueStore::close()) {
-        std::cerr << "shootpop: progress could not be saved in " << dataDir << " (see the log above)\n";
-        if (status == 0) status = 1;
-    }
-    SDL_Quit();
+    if (status == 0 && !options.dump.empty() && !writeDump(options.dump)) status = 1;
     return status;
+}
+
+// The run up to the end of play, step by step; every step that fails ends it with its status.
+int runSteps(int argc, const char* const* argv, ProgramSession& session) {
+    Options options;
+    std::vector<ScriptCommand> script;
+    if (const auto stop = readCommandLine(argc, argv, options, script)) return *stop;
+    if (const auto stop = findResources(options, argv[0])) return *stop;
+    if (const auto stop = openStore(options, session)) return *stop;
+    seedRandom(options);
+    if (const auto stop = openFrame(options, session)) return *stop;
+    connectHost(options, session);
+    return playGame(options, script, session);
+}
+
+} // namespace
+
+int runProgram(int argc, const char* const* argv) {
+    eng::setAppInfo(programInfo());
+    ProgramSession session;
+    const int status = runSteps(argc, argv, session);
+    return session.close(status);
 }
 
 } // namespace app

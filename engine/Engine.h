@@ -5,6 +5,7 @@
 #include "base/Ref.h"
 #include "base/Types.h"
 
+#include "app/AppInfo.h"
 #include "app/Application.h"
 #include "app/Director.h"
 #include "app/Scheduler.h"

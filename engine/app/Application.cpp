@@ -36,7 +36,7 @@ bool initVideo(std::string* error) {
     return true;
 }
 
-Size suggestPortraitWindowSize() {
+Size suggestWindowSize(const Size& design) {
     SDL_Rect usable;
     int displayHeight = 0;
     if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0) {
@@ -45,9 +45,11 @@ Size suggestPortraitWindowSize() {
         SDL_DisplayMode mode;
         if (SDL_GetDesktopDisplayMode(0, &mode) == 0) displayHeight = mode.h;
     }
-    if (displayHeight <= 0) return Size(720.f, 1280.f);
-    int h = std::min(1280, int(displayHeight * 0.9));
-    int w = h * 9 / 16;
+    const int designWidth = int(design.width);
+    const int designHeight = int(design.height);
+    if (displayHeight <= 0 || designHeight <= 0) return Size(float(designWidth), float(designHeight));
+    const int h = std::min(designHeight, int(displayHeight * 0.9));
+    const int w = int(long(h) * designWidth / designHeight);
     return Size(float(w), float(h));
 }
 

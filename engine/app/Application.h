@@ -31,9 +31,9 @@ struct WindowLoopOptions {
 
 /// Starts SDL's video subsystem (under SDL_VIDEODRIVER=dummy it needs no display); false on failure.
 bool initVideo(std::string* error);
-/// A portrait 9:16 window about 90% of the display height (720 x 1280 scaled down when no display
-/// size is known).
-Size suggestPortraitWindowSize();
+/// A window of the shape of `design` about 90% of the display height and never taller than `design`
+/// (`design` itself when no display size is known), in whole pixels.
+Size suggestWindowSize(const Size& design);
 
 /// Runs the frame loop of a window: input to the director's dispatchers (left mouse button is finger 0,
 /// Escape and Backspace are the Back key), minimise and restore to the application, one director

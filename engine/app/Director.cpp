@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "action/ActionManager.h"
+#include "app/AppInfo.h"
 #include "app/Scheduler.h"
 #include "base/Log.h"
 #include "base/Ref.h"
@@ -44,6 +45,7 @@ Director::Director()
     : scheduler_(std::make_unique<Scheduler>()), actionManager_(std::make_unique<ActionManager>()),
       touchDispatcher_(std::make_unique<TouchDispatcher>()),
       keypadDispatcher_(std::make_unique<KeypadDispatcher>()) {
+    frameSize_ = designSize_ = visibleSize_ = getAppInfo().designSize;
     // Actions move things before any node looks at them in its own update.
     ActionManager* actions = actionManager_.get();
     scheduler_->scheduleUpdate(actions, INT_MIN, false, [actions](float dt) { actions->update(dt); });

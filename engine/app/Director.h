@@ -17,7 +17,7 @@ class TouchDispatcher;
 class KeypadDispatcher;
 class Label;
 
-/// How the 720 x 1280 design is fitted to the frame.
+/// How the design screen is fitted to the frame.
 enum class ResolutionPolicy {
     /// The design width fills the frame width; the visible height follows from the frame's ratio.
     FixedWidth,
@@ -45,7 +45,7 @@ public:
     /// FixedHeight: scale = frame height / design height, visible = (frame width / scale, design height).
     /// A non-positive design size is refused with an error.
     void setDesignResolutionSize(float width, float height, ResolutionPolicy policy);
-    /// The design resolution (720 x 1280 until one is set).
+    /// The design resolution (AppInfo's design screen until one is set).
     const Size& getDesignResolutionSize() const { return designSize_; }
     /// Pixels per design unit (1 before a design resolution is set).
     float getContentScale() const { return scale_; }
@@ -124,11 +124,12 @@ private:
     void setNextScene();
     void updateStats(float dt);
 
-    Size frameSize_{720.f, 1280.f};
-    Size designSize_{720.f, 1280.f};
+    // Until the program sets a frame or a design, both are the design screen it announced in AppInfo.
+    Size frameSize_;
+    Size designSize_;
     bool hasDesign_ = false;
     ResolutionPolicy policy_ = ResolutionPolicy::FixedWidth;
-    Size visibleSize_{720.f, 1280.f};
+    Size visibleSize_;
     Vec2 visibleOrigin_;
     float scale_ = 1.f;
     double animationInterval_ = 1.0 / 60.0;

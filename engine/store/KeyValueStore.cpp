@@ -2,6 +2,7 @@
 // data folder. See docs/storage.md for where it lives and what a flush guarantees.
 #include "store/KeyValueStore.h"
 
+#include "app/AppInfo.h"
 #include "base/Log.h"
 
 #include <sqlite3.h>
@@ -624,7 +625,8 @@ bool KeyValueStore::open(const std::string& dataDir, std::string* error) {
     impl.lockFd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
     if (impl.lockFd < 0) return fail("cannot create " + lockPath + ": " + std::strerror(errno));
     if (flock(impl.lockFd, LOCK_EX | LOCK_NB) != 0) {
-        if (errno == EWOULDBLOCK) return fail("another Shoot Pop is already using " + dataDir);
+        if (errno == EWOULDBLOCK)
+            return fail("another " + getAppInfo().name + " is already using " + dataDir);
         return fail("cannot lock " + lockPath + ": " + std::strerror(errno));
     }
 
@@ -654,12 +656,15 @@ bool KeyValueStore::close() {
 }
 
 std::string KeyValueStore::defaultDataDir() {
+    // Without a folder name of its own the program would share the data home itself: no default then.
+    const std::string& folder = getAppInfo().dataFolderName;
+    if (folder.empty()) return {};
     // A relative XDG_DATA_HOME is invalid by the base-directory rules and is ignored.
     const char* xdg = std::getenv("XDG_DATA_HOME");
-    if (xdg && xdg[0] == '/') return (fs::path(xdg) / "shootpop").string();
+    if (xdg && xdg[0] == '/') return (fs::path(xdg) / folder).string();
     std::string home = homeDirectory();
     if (home.empty()) return {};
-    return (fs::path(home) / ".local/share/shootpop").string();
+    return (fs::path(home) / ".local/share" / folder).string();
 }
 
 bool KeyValueStore::getBoolForKey(const std::string& key, bool defaultValue) {

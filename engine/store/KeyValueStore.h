@@ -27,7 +27,7 @@ public:
     /// Opens (creating the folder and file if needed) the store `<dataDir>/store.sqlite` and makes it the
     /// process-wide store, first flushing and closing any store already open. Holds an exclusive lock on
     /// `<dataDir>/store.lock` until closed. Returns false with `error` set when the folder cannot be used
-    /// or another process holds it ("another Shoot Pop is already using <dataDir>").
+    /// or another process holds it ("another <name> is already using <dataDir>", the name from AppInfo).
     static bool open(const std::string& dataDir, std::string* error);
     /// Flushes and closes the process-wide store and releases its lock; getInstance() is null afterwards.
     /// False when changes could not be saved (they are lost; the log says why). A store that failed a
@@ -37,8 +37,9 @@ public:
     /// (a backup tool, an indexer, `sqlite3`) before the operation counts as failed; 0 or less restores
     /// kDefaultBusyTimeoutMs.
     static void setBusyTimeout(int milliseconds);
-    /// The data folder: `$XDG_DATA_HOME/shootpop` when that variable is an absolute path, else
-    /// `$HOME/.local/share/shootpop` (empty when no home folder is known).
+    /// The data folder, named by AppInfo's data folder name: `$XDG_DATA_HOME/<folder>` when that variable
+    /// is an absolute path, else `$HOME/.local/share/<folder>` (empty when no home folder is known or no
+    /// folder name was given).
     static std::string defaultDataDir();
 
     /// The value under `key` as a bool (numbers: non-zero; text: "true", "false" or a number), else the

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "app/AppInfo.h"
 #include "base/ArgParse.h"
 #include "platform/FileUtils.h"
 #include "render/Renderer.h"
@@ -18,9 +19,6 @@ namespace eng {
 
 namespace {
 
-// The design screen, for a layout whose root has no size of its own.
-constexpr float kDesignWidth = 720.f;
-constexpr float kDesignHeight = 1280.f;
 // Keep a preview within what a picture viewer opens comfortably.
 constexpr int kMaxPixels = 8192;
 
@@ -122,9 +120,15 @@ int runLayoutPreview(const std::vector<std::string>& args, std::ostream& err) {
             return kLayoutPreviewBadArguments;
         }
     }
+    // A root without a size of its own fills the program's design screen.
     const Size box = root->getSize();
-    const float designW = box.width > 0.f ? box.width : kDesignWidth;
-    const float designH = box.height > 0.f ? box.height : kDesignHeight;
+    const Size screen = getAppInfo().designSize;
+    const float designW = box.width > 0.f ? box.width : screen.width;
+    const float designH = box.height > 0.f ? box.height : screen.height;
+    if (!(designW > 0.f) || !(designH > 0.f)) {
+        err << "layoutpreview: \"" << file << "\" has no size of its own and no design screen is known\n";
+        return kLayoutPreviewBadArguments;
+    }
     if (width == 0) {
         width = int(std::lround(designW));
         height = int(std::lround(designH));

@@ -26,8 +26,8 @@ bool renderLayoutPicture(Widget* root, Texture* backdrop, float designWidth, flo
 ///   [--resources DIR] FILE OUT.png [--size WxH] [--backdrop PICTURE]
 /// FILE is a layout's resource name under DIR; without --resources the resource root already set is
 /// used, and a FILE given as a path on disk inside that root is taken by its name under it. The picture
-/// has the size of the layout's root widget (720 x 1280 when the root has none) unless --size says
-/// otherwise. PICTURE is a resource name or a picture file on disk. Messages go to `err`. Returns 0 when
+/// has the size of the layout's root widget (AppInfo's design screen when the root has none) unless --size
+/// says otherwise. PICTURE is a resource name or a picture file on disk. Messages go to `err`. Returns 0 when
 /// the PNG is written, 1 when it cannot be written, 2 on bad arguments, a layout that does not load or a
 /// backdrop that cannot be read.
 int runLayoutPreview(const std::vector<std::string>& args, std::ostream& err);

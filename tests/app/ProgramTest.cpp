@@ -374,7 +374,16 @@ TEST_F(Program, ASecondInstanceOnTheSameDataFolderIsRefused) {
     kill(pid_t(pid), SIGKILL);
     waitpid(pid_t(pid), nullptr, 0);
     EXPECT_EQ(r.status, 1) << r.output;
-    EXPECT_NE(r.output.find("already"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("another Shoot Pop is already using " + (dir / "data").string()),
+              std::string::npos)
+        << r.output;
+}
+
+TEST_F(Program, WithoutDataDirProgressGoesIntoTheShootpopFolderOfXdgDataHome) {
+    const std::string cmd = "XDG_DATA_HOME=" + dir.string() + " " + std::string(SHOOTPOP_PROGRAM) +
+                            " --headless --frames 1 >/dev/null 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    EXPECT_TRUE(fs::is_regular_file(dir / "shootpop" / "store.sqlite"));
 }
 
 } // namespace

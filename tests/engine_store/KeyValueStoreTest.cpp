@@ -2,6 +2,7 @@
 // one process per data folder, and a file that other programs hold or that cannot be written loses
 // nothing without saying so.
 #include "store/KeyValueStore.h"
+#include "app/AppInfo.h"
 #include "base/Log.h"
 
 #include <gtest/gtest.h>
@@ -538,9 +539,15 @@ TEST_F(KeyValueStoreTest, SecondProcessOnOneFolderIsRefusedUntilTheFirstExits) {
     ASSERT_EQ(read(ready[0], &c, 1), 1);
     ::close(ready[0]);
 
+    // The message names the program as it introduced itself to the engine.
+    const eng::AppInfo saved = eng::getAppInfo();
+    eng::AppInfo info;
+    info.name = "Marble Run";
+    eng::setAppInfo(info);
     std::string error;
     EXPECT_FALSE(KeyValueStore::open(dir, &error));
-    EXPECT_EQ(error, "another Shoot Pop is already using " + dir);
+    eng::setAppInfo(saved);
+    EXPECT_EQ(error, "another Marble Run is already using " + dir);
     EXPECT_EQ(KeyValueStore::getInstance(), nullptr);
 
     ::close(release[1]);
@@ -575,17 +582,20 @@ TEST_F(KeyValueStoreTest, AFileWhereTheFolderShouldBeFailsWithAMessage) {
     EXPECT_EQ(KeyValueStore::getInstance(), nullptr);
 }
 
-TEST(KeyValueStoreDataDir, FollowsXdgDataHomeWhenAbsoluteElseHome) {
+TEST(KeyValueStoreDataDir, IsTheProgramsFolderUnderXdgDataHomeWhenAbsoluteElseUnderHome) {
     struct Case {
         std::optional<std::string> xdg;
         std::string home;
+        std::string folder;
         std::string expected;
     };
     const std::vector<Case> cases = {
-        {"/x/data", "/home/p", "/x/data/shootpop"},
-        {"relative/data", "/home/p", "/home/p/.local/share/shootpop"},
-        {"", "/home/p", "/home/p/.local/share/shootpop"},
-        {std::nullopt, "/home/q", "/home/q/.local/share/shootpop"},
+        {"/x/data", "/home/p", "marblerun", "/x/data/marblerun"},
+        {"relative/data", "/home/p", "marblerun", "/home/p/.local/share/marblerun"},
+        {"", "/home/p", "marblerun", "/home/p/.local/share/marblerun"},
+        {std::nullopt, "/home/q", "marblerun", "/home/q/.local/share/marblerun"},
+        // A program that named no folder gets none: it must not write into the data home itself.
+        {"/x/data", "/home/p", "", ""},
     };
     auto saved = [](const char* name) -> std::optional<std::string> {
         const char* v = std::getenv(name);
@@ -599,12 +609,17 @@ TEST(KeyValueStoreDataDir, FollowsXdgDataHomeWhenAbsoluteElseHome) {
     };
     const auto oldXdg = saved("XDG_DATA_HOME");
     const auto oldHome = saved("HOME");
+    const eng::AppInfo oldInfo = eng::getAppInfo();
     for (const Case& c : cases) {
         restore("XDG_DATA_HOME", c.xdg);
         setenv("HOME", c.home.c_str(), 1);
+        eng::AppInfo info;
+        info.dataFolderName = c.folder;
+        eng::setAppInfo(info);
         EXPECT_EQ(KeyValueStore::defaultDataDir(), c.expected)
-            << "XDG_DATA_HOME=" << c.xdg.value_or("(unset)");
+            << "XDG_DATA_HOME=" << c.xdg.value_or("(unset)") << " folder=" << c.folder;
     }
+    eng::setAppInfo(oldInfo);
     restore("XDG_DATA_HOME", oldXdg);
     restore("HOME", oldHome);
 }

@@ -14,6 +14,7 @@
 #include "GlobalData.h"
 #include "MainScene.h"
 #include "MobClickCpp.h"
+#include "ProgramInfo.h"
 #include "SaveNotice.h"
 #include "UserData.h"
 
@@ -24,6 +25,8 @@ namespace {
 class Launch : public ::testing::Test {
 protected:
     void SetUp() override {
+        // The program tells the engine its design screen before anything else, and so does each launch here.
+        eng::setAppInfo(app::programInfo());
         dir = fs::temp_directory_path() / ("shootpop-launch-" + std::to_string(::getpid()));
         fs::remove_all(dir);
         std::string error;

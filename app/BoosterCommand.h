@@ -1,0 +1,13 @@
+// The script's booster command: a press of an in-play booster button, as a finger makes it.
+#pragma once
+
+#include <string>
+
+namespace app {
+
+/// Presses the in-play booster button "bomb", "fire" or "rainbow" with a touch at its centre; true
+/// when its booster is then armed on the ready bubble, false when the button refused the press (busy
+/// board, no booster left: that opens the purchase dialog) or the name is unknown.
+bool useBooster(const std::string& name);
+
+} // namespace app

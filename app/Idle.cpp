@@ -1,0 +1,64 @@
+#include "Idle.h"
+
+#include "BoardConstants.h"
+#include "Bubble.h"
+#include "Engine.h"
+#include "GameLayer.h"
+#include "MainScene.h"
+#include "MapLayer.h"
+#include "PlayState.h"
+
+namespace app {
+
+namespace {
+
+// True while a node of `parent` pops, waits for its pop or falls.
+bool anyPopOrFall(eng::Node* parent) {
+    for (eng::Node* child : parent->getChildren()) {
+        if (child->getTag() == board::kTagPopping) return true;
+        auto* bubble = dynamic_cast<Bubble*>(child);
+        if (bubble && (bubble->getIsWaitRemove() || bubble->getIsfall())) return true;
+    }
+    return false;
+}
+
+// True when nothing on the board is under way: no shot, pop, fall or scroll (the springs' sway aside).
+bool boardSettled(MapLayer* board) {
+    if (!board->getIsBoardReady() || board->getIsShotInFlight() || board->IsMoving()) return false;
+    if (const MoveLayer* scroller = board->getMoveLayer())
+        if (scroller->getIsScrolling() || scroller->getIsRising() || scroller->getIsLowering()) return false;
+    // Popping shots belong to the board itself, fixed and falling bubbles to the bubble layer.
+    return !anyPopOrFall(board->getBubbleLayer()) && !anyPopOrFall(board);
+}
+
+// True when a release would fire now: the ready bubble waits still in slot 1 with nothing under way;
+// once the level's outcome is decided nothing will fire any more, and a settled board is idle too.
+bool boardIdle(MapLayer* board) {
+    if (!boardSettled(board)) return false;
+    GameLayer* layer = board->getGameLayer();
+    // The outcome is decided (a panel waits for the player) until a continue lets the level go on.
+    if (layer && !layer->getIsPlaying()) return true;
+    if (board->getIsCompleted() || (layer && (layer->isGameWin() || layer->getLaveBubbleNum() <= 0)))
+        return false;
+    if (board->getIsReadyLock() || board->getIsReloadPending() || board->getIsReloadMoving() ||
+        board->getIsSwapping())
+        return false;
+    const Bubble* ready = board->getSlot1Bubble();
+    if (!ready || ready->getIsMoving() || ready->getIsReadyMove()) return false;
+    return !ready->getPicture() || ready->getPicture()->getNumberOfRunningActions() == 0;
+}
+
+} // namespace
+
+bool isIdle() {
+    eng::Director* director = eng::Director::getInstance();
+    if (director->hasPendingScene()) return false;
+    eng::Scene* scene = director->getRunningScene();
+    if (!scene) return true;
+    if (auto* menu = dynamic_cast<MainScene*>(scene->getChildByTag(MainScene::kLayerTag)))
+        return menu->isLoaded();
+    if (MapLayer* board = runningBoard()) return boardIdle(board);
+    return true;
+}
+
+} // namespace app

@@ -1,0 +1,11 @@
+// The script player's idle test: whether the running game waits for the player.
+#pragma once
+
+namespace app {
+
+/// True when nothing in the game is waiting to happen (the script player's wait_idle): no scene switch
+/// pending, the menu scene loaded, and in play, a release would fire (or the level's outcome is decided
+/// and everything has settled).
+bool isIdle();
+
+} // namespace app
