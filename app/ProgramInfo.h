@@ -1,6 +1,7 @@
 // Who the program is, as the engine is told at start: its name, its data folder and its design screen.
 #pragma once
 
+#include "BoardConstants.h"
 #include "app/AppInfo.h"
 
 namespace app {
@@ -12,7 +13,7 @@ inline eng::AppInfo programInfo() {
     eng::AppInfo info;
     info.name = "Shoot Pop";
     info.dataFolderName = "shootpop";
-    info.designSize = eng::Size(720.f, 1280.f);
+    info.designSize = eng::Size(board::kDesignWidth, board::kDesignHeight);
     return info;
 }
 

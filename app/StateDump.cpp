@@ -9,6 +9,7 @@
 #include <box2d/box2d.h>
 
 #include "BoardConstants.h"
+#include "BodyBridge.h"
 #include "Bubble.h"
 #include "DownLayer.h"
 #include "Engine.h"
@@ -19,6 +20,7 @@
 #include "MainScene.h"
 #include "MaoQiu.h"
 #include "MapLayer.h"
+#include "MoveLayer.h"
 #include "PauseGame.h"
 #include "PlayState.h"
 #include "RateLayer.h"
@@ -168,7 +170,7 @@ void writeBoard(rapidjson::PrettyWriter<rapidjson::StringBuffer>& w, MapLayer* b
     w.Key("bubbles");
     w.StartArray();
     for (int row = 0; row < board::kRows; ++row) {
-        for (int col = 0; col < board::kCols; ++col) {
+        for (int col = 0; col < RowWidth(row); ++col) {
             const Bubble* bubble = board->getBubble(row, col);
             if (!bubble) continue;
             w.StartObject();
@@ -226,25 +228,21 @@ void writeBoard(rapidjson::PrettyWriter<rapidjson::StringBuffer>& w, MapLayer* b
     const RemoveLogic* rules = board->getRemoveLogic();
     w.Key("combo_count");
     w.Int(rules ? rules->getComboCount() : 0);
-    const std::pair<float, float> landing = board->getLandingCell();
+    const RowCol landing = LandingCellOf(board->getLandingCell());
     w.Key("landing_cell");
     w.StartArray();
-    w.Int(int(landing.first));
-    w.Int(int(landing.second));
+    w.Int(landing.row);
+    w.Int(landing.col);
     w.EndArray();
     // Shots and thrown leftovers in flight, and bubbles falling towards the jars, at their world positions.
     std::vector<const Bubble*> flying;
     std::vector<const Bubble*> falling;
-    if (b2World* world = board->getWorld()) {
-        for (b2Body* body = world->GetBodyList(); body; body = body->GetNext()) {
-            const Bubble* bubble =
-                Bubble::fromPicture(reinterpret_cast<eng::Node*>(body->GetUserData().pointer));
-            if (bubble && bubble->getIsfall())
-                falling.push_back(bubble);
-            else if (bubble && bubble->getIsMoving())
-                flying.push_back(bubble);
-        }
-    }
+    bridge::forEachBubbleBody(board->getWorld(), [&](b2Body*, const Bubble* bubble) {
+        if (bubble->getIsfall())
+            falling.push_back(bubble);
+        else if (bubble->getIsMoving())
+            flying.push_back(bubble);
+    });
     auto writeMoving = [&w](const char* key, const std::vector<const Bubble*>& list) {
         w.Key(key);
         w.StartArray();
