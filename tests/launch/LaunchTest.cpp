@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/TempDir.h"
 #include "AppDelegate.h"
 #include "Engine.h"
 #include "FakeHost.h"
@@ -24,8 +25,9 @@ namespace {
 class Launch : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("shootpop-launch-" + std::to_string(::getpid()));
-        fs::remove_all(dir);
+        // The store makes its own folder, as on a first run.
+        ASSERT_FALSE(scratch_.path().empty());
+        dir = scratch_.path() / "data";
         std::string error;
         ASSERT_TRUE(eng::KeyValueStore::open(dir.string(), &error)) << error;
         ASSERT_TRUE(eng::FileUtils::getInstance().setResourceRoot(SHOOTPOP_SOURCE_RESOURCES));
@@ -44,7 +46,6 @@ protected:
         umeng::MobClickCpp::reset();
         eng::KeyValueStore::close();
         eng::KeyValueStore::setBusyTimeout(0);
-        fs::remove_all(dir);
     }
     // One launch on a frame of the given pixel size.
     void launch(float width, float height) {
@@ -58,6 +59,7 @@ protected:
         app.reset();
     }
 
+    testsupport::TempDir scratch_{"launch"};
     fs::path dir;
     host::FakeHost fakeHost;
     std::unique_ptr<AppDelegate> app;
