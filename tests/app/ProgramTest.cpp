@@ -15,6 +15,8 @@
 #include <fstream>
 #include <string>
 
+#include "../support/TempDir.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -98,13 +100,11 @@ size_t countOf(const std::string& text, const std::string& part) {
 class Program : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("shootpop-program-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        ASSERT_FALSE(scratch_.path().empty());
+        dir = scratch_.path();
     }
-    void TearDown() override { fs::remove_all(dir); }
     std::string data() const { return "--data-dir " + (dir / "data").string(); }
+    testsupport::TempDir scratch_{"program"};
     fs::path dir;
 };
 

@@ -11,17 +11,7 @@
 namespace {
 
 using boardtest::BoardTest;
-
-// A fixed bubble of `key` hanging on its springs in `cell`, as the level loader places one.
-Bubble* placeFixed(MapLayer* map, const char* key, RowCol cell) {
-    Bubble* b = Bubble::create(BubbleData::SharedBubbleDate()->GetBubbleDateByKey(key), map);
-    b->initBody(map->getWorld(), map->getAnchorA(), cell, true, 2);
-    map->getBubbleLayer()->addChild(b, board::kZBubbleLayer);
-    map->setBubble(cell.row, cell.col, b);
-    b->setRowColIndex(cell.row, cell.col);
-    map->getPlacedBubbles().push_back(b);
-    return b;
-}
+using gametest::placeFixed;
 
 std::string movementOf(Bubble* b) {
     return b->getArmature()->getAnimation()->getCurrentMovementID();

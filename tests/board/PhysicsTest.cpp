@@ -9,6 +9,7 @@
 namespace {
 
 using boardtest::BoardTest;
+using gametest::placeFixed;
 
 // Physics frames only (step and picture sync): the rules drain the contact lists later in a full frame,
 // so the sorting is watched before they run.
@@ -28,16 +29,6 @@ struct SortCase {
 
 class ContactSorting : public BoardTest, public ::testing::WithParamInterface<SortCase> {
 protected:
-    // A fixed bubble of `key` hanging on its springs in `cell`.
-    Bubble* placeFixed(MapLayer* map, const char* key, RowCol cell) {
-        Bubble* b = Bubble::create(BubbleData::SharedBubbleDate()->GetBubbleDateByKey(key), map);
-        b->initBody(map->getWorld(), map->getAnchorA(), cell, true, 2);
-        map->getBubbleLayer()->addChild(b, board::kZBubbleLayer);
-        map->setBubble(cell.row, cell.col, b);
-        b->setRowColIndex(cell.row, cell.col);
-        map->getPlacedBubbles().push_back(b);
-        return b;
-    }
     // A shot flying at 50 m/s from `from` towards `to` (world design units).
     Bubble* fire(MapLayer* map, Shot kind, eng::Vec2 from, eng::Vec2 to) {
         Bubble* shot = Bubble::create(BubbleData::SharedBubbleDate()->GetBubbleDateByKey("red"), map);

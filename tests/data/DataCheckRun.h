@@ -28,7 +28,7 @@ struct CheckRun {
 /// Runs datacheck with `arguments` (e.g. "--resources DIR --files"), standard output and errors together.
 inline CheckRun runDatacheck(const std::string& arguments) {
     TempDir out;
-    const std::string log = out.path() + "/out.txt";
+    const std::string log = out.file("out.txt");
     const std::string command = std::string(SHOOTPOP_DATACHECK) + " " + arguments + " > " + log + " 2>&1";
     CheckRun run;
     const int raw = std::system(command.c_str());

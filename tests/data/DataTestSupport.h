@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "../support/LogCapture.h"
+#include "../support/TempDir.h"
 #include "BubbleData.h"
 #include "DownData.h"
 #include "FakeHost.h"
@@ -25,29 +27,15 @@
 #include "UpData.h"
 #include "UserData.h"
 #include "audio/AudioEngine.h"
-#include "base/Log.h"
 #include "platform/FileUtils.h"
 #include "store/KeyValueStore.h"
 
 namespace datatest {
 
-/// A fresh folder under the system's temporary folder, removed with everything in it.
-class TempDir {
+/// A fresh scratch folder of this area, removed at the end of the scope.
+class TempDir : public testsupport::TempDir {
 public:
-    TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "shootpop-data-XXXXXX").string();
-        path_ = mkdtemp(pattern.data()) ? pattern : std::string();
-    }
-    ~TempDir() {
-        std::error_code ignored;
-        if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
+    TempDir() : testsupport::TempDir("data") {}
 };
 
 /// Writes `content` to `root`/`relative`, creating folders as needed.
@@ -77,9 +65,9 @@ protected:
     void SetUp() override {
         destroyDataSingletons();
         ASSERT_FALSE(resources_.path().empty());
-        ASSERT_TRUE(eng::FileUtils::getInstance().setResourceRoot(resources_.path()));
+        ASSERT_TRUE(eng::FileUtils::getInstance().setResourceRoot(resources_.str()));
         std::string error;
-        ASSERT_TRUE(eng::KeyValueStore::open(storeDir_.path(), &error)) << error;
+        ASSERT_TRUE(eng::KeyValueStore::open(storeDir_.str(), &error)) << error;
         auto backend = std::make_unique<eng::SilentAudioBackend>();
         audio_ = backend.get();
         eng::AudioEngine::getInstance().setBackend(std::move(backend));
@@ -87,16 +75,14 @@ protected:
         umeng::MobClickCpp::reset();
         umeng::MobClickCpp::setRecordSink([this](const std::string& line) { analytics_.push_back(line); });
         SoundControl::setClock([this] { return clock_; });
-        eng::setLogSink([this](eng::LogLevel level, const std::string& line) {
-            if (level == eng::LogLevel::Warning) warnings_.push_back(line);
-        });
+        log_.emplace();
     }
 
     void TearDown() override {
         destroyDataSingletons();
         OpJni::setRewardHandlers({});
         SoundControl::setClock(nullptr);
-        eng::setLogSink(nullptr);
+        log_.reset();
         host::setHost(nullptr);
         umeng::MobClickCpp::reset();
         eng::KeyValueStore::close();
@@ -105,7 +91,7 @@ protected:
 
     /// Writes a resource file of this test.
     void resource(const std::string& relative, const std::string& content) {
-        writeFile(resources_.path(), relative, content);
+        writeFile(resources_.str(), relative, content);
     }
     eng::KeyValueStore& store() { return *eng::KeyValueStore::getInstance(); }
 
@@ -126,19 +112,15 @@ protected:
         return calls;
     }
     /// True when some captured warning contains `text`.
-    bool warned(const std::string& text) const {
-        for (const std::string& line : warnings_) {
-            if (line.find(text) != std::string::npos) return true;
-        }
-        return false;
-    }
+    bool warned(const std::string& text) const { return log_->warned(text); }
 
     TempDir resources_;
     TempDir storeDir_;
     eng::SilentAudioBackend* audio_ = nullptr;
     host::FakeHost host_;
     std::vector<std::string> analytics_;
-    std::vector<std::string> warnings_;
+    /// The log lines of the test, from the end of SetUp to TearDown.
+    std::optional<testsupport::LogCapture> log_;
     int32_t clock_ = 100000;
 };
 

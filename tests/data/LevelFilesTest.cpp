@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <set>
 
 namespace {
@@ -79,9 +80,9 @@ public:
                      fs::copy_options::recursive);
     }
     void level(int number, const std::string& content) {
-        datatest::writeFile(dir_.path(), "Level/Level_" + std::to_string(number) + ".json", content);
+        datatest::writeFile(dir_.str(), "Level/Level_" + std::to_string(number) + ".json", content);
     }
-    const std::string& path() const { return dir_.path(); }
+    std::string path() const { return dir_.str(); }
 
 private:
     datatest::TempDir dir_;
@@ -204,10 +205,7 @@ TEST(LevelFiles, AMemberOfTheWrongTypeIsSkippedOrRefusedAlikeByTheGameAndTheChec
     for (size_t i = 0; i < cases.size(); ++i)
         folder.level(static_cast<int>(i + 2), levelWith(cases[i].member, cases[i].json));
     ASSERT_TRUE(eng::FileUtils::getInstance().setResourceRoot(folder.path()));
-    std::vector<std::string> warnings;
-    eng::setLogSink([&](eng::LogLevel level, const std::string& line) {
-        if (level == eng::LogLevel::Warning) warnings.push_back(line);
-    });
+    std::optional<testsupport::LogCapture> log(std::in_place);
 
     LevelData* data = LevelData::getInstance();
     for (size_t i = 0; i < cases.size(); ++i) {
@@ -216,7 +214,7 @@ TEST(LevelFiles, AMemberOfTheWrongTypeIsSkippedOrRefusedAlikeByTheGameAndTheChec
         const std::string file = "Level/Level_" + std::to_string(level) + ".json";
         const std::string line = file + ": " + c.line;
         ASSERT_TRUE(data->InitLveleData(1));
-        warnings.clear();
+        log->clear();
         EXPECT_EQ(data->InitLveleData(level), !c.refused) << line;
         if (c.refused) {
             EXPECT_EQ(data->getLoadError(), line);
@@ -227,6 +225,7 @@ TEST(LevelFiles, AMemberOfTheWrongTypeIsSkippedOrRefusedAlikeByTheGameAndTheChec
             EXPECT_EQ(data->getLoadError(), "");
             EXPECT_EQ(LevelData::checkLevel(level), "") << line;
             EXPECT_EQ(data->ballNumber, 10) << line;
+            const std::vector<std::string> warnings = log->warnings();
             EXPECT_NE(std::find(warnings.begin(), warnings.end(), line + "; entry skipped"), warnings.end())
                 << line << "\n--- got:\n"
                 << joined(warnings);
@@ -237,7 +236,7 @@ TEST(LevelFiles, AMemberOfTheWrongTypeIsSkippedOrRefusedAlikeByTheGameAndTheChec
             for (const LEVELDATA& b : data->bubbles) EXPECT_FALSE(b.key == "blue" && b.col == 1) << line;
         }
     }
-    eng::setLogSink(nullptr);
+    log.reset();
     LevelData::destroyInstance();
 
     const CheckRun run = runDatacheck("--resources " + folder.path());

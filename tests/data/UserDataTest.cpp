@@ -163,7 +163,7 @@ TEST_F(DataTest, SwitchesUseTheirCrosswiseKeysAndSurviveARestart) {
 
     std::string error;
     eng::KeyValueStore::close();
-    ASSERT_TRUE(eng::KeyValueStore::open(storeDir_.path(), &error)) << error;
+    ASSERT_TRUE(eng::KeyValueStore::open(storeDir_.str(), &error)) << error;
     UserData::destroyInstance();
     user = UserData::sharedUserData();
     EXPECT_FALSE(user->GetIsMusicOn());
@@ -193,14 +193,14 @@ void crashAfter(const std::string& storeDir, const std::function<void(UserData*)
 
 TEST_F(DataTest, CrashKeepsEveryEncodedWriteAndSwitchButNotTheFirstRunFlag) {
     UserData* user = UserData::sharedUserData();
-    crashAfter(storeDir_.path(), [](UserData* u) {
+    crashAfter(storeDir_.str(), [](UserData* u) {
         u->SetUserGold(120);
         u->SetLevelDataInited(true); // not flushed: the next encoded write would commit it
     });
     EXPECT_EQ(user->GetUserGold(), 120);
     EXPECT_FALSE(user->GetLevelDataInited());
 
-    crashAfter(storeDir_.path(), [](UserData* u) {
+    crashAfter(storeDir_.str(), [](UserData* u) {
         u->SetIsSoundOn(false);
         u->SetIsMusicOn(false);
         u->setIsAdFree(true);

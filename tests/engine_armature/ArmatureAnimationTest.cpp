@@ -7,7 +7,6 @@
 using namespace eng;
 using armtest::ArmatureTest;
 using armtest::kFrame;
-using armtest::WarningCapture;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
@@ -214,14 +213,14 @@ TEST_F(ArmatureTest, UnknownMovementsAndIndicesChangeNothing) {
     Armature* armature = walkerOnStage();
     ASSERT_NE(armature, nullptr);
     ArmatureAnimation* animation = armature->getAnimation();
-    WarningCapture warnings;
+    testsupport::LogCapture log;
     animation->play("spin");
     animation->play("Spin");
     animation->play("Spin"); // warned once per name
     animation->playWithIndex(6);
     animation->playWithIndex(-1);
     EXPECT_EQ(animation->getCurrentMovementID(), "spin");
-    EXPECT_EQ(warnings.lines.size(), 3u);
+    EXPECT_EQ(log.warnings().size(), 3u);
     animation->playWithIndex(2);
     EXPECT_EQ(animation->getCurrentMovementID(), "slow");
     EXPECT_EQ(animation->getMovementNames(),

@@ -7,7 +7,6 @@ using namespace eng;
 using armtest::ArmatureTest;
 using armtest::kWalkerFile;
 using armtest::TempDir;
-using armtest::WarningCapture;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
@@ -45,12 +44,12 @@ TEST_F(ArmatureTest, AGoodFileRegistersEveryArmatureWithItsBonesMovementsAndPict
 }
 
 TEST_F(ArmatureTest, AnUnknownArmatureNameGivesNull) {
-    WarningCapture warnings;
+    testsupport::LogCapture log;
     EXPECT_EQ(Armature::create("walker"), nullptr); // nothing registered yet
     ASSERT_TRUE(manager()->addArmatureFileInfo(kWalkerFile));
     EXPECT_EQ(Armature::create("walker2"), nullptr);
     EXPECT_NE(Armature::create("dot"), nullptr);
-    EXPECT_EQ(warnings.lines.size(), 2u);
+    EXPECT_EQ(log.warnings().size(), 2u);
 }
 
 TEST_F(ArmatureTest, RegisteringAFileTwiceReadsItOnce) {
@@ -71,12 +70,12 @@ TEST_F(ArmatureTest, RegisteringAFileTwiceReadsItOnce) {
     manager()->removeArmatureFileInfo("x/a.ExportJson");
     EXPECT_EQ(manager()->getArmatureData("a"), nullptr);
     EXPECT_EQ(Armature::create("a"), nullptr);
-    WarningCapture warnings;
+    testsupport::LogCapture log;
     EXPECT_FALSE(manager()->addArmatureFileInfo("x/a.ExportJson"));
     dir.write("x/a.ExportJson", text);
     // A failed path is remembered until it is removed, so a bad file costs one warning.
     EXPECT_FALSE(manager()->addArmatureFileInfo("x/a.ExportJson"));
-    EXPECT_EQ(warnings.lines.size(), 1u);
+    EXPECT_EQ(log.warnings().size(), 1u);
     manager()->removeArmatureFileInfo("x/a.ExportJson");
     EXPECT_TRUE(manager()->addArmatureFileInfo("x/a.ExportJson"));
 }
@@ -97,11 +96,11 @@ TEST_F(ArmatureTest, ALaterFileTakesOverAnArmatureNameWithAWarning) {
     dir.write("one.ExportJson", R"({"armatures": [{"name": "same", "bones": [{"name": "first"}]}]})");
     dir.write("two.ExportJson", R"({"armatures": [{"name": "same", "bones": [{"name": "second"}]}]})");
     ASSERT_TRUE(FileUtils::getInstance().setResourceRoot(dir.path().string()));
-    WarningCapture warnings;
+    testsupport::LogCapture log;
     ASSERT_TRUE(manager()->addArmatureFileInfo("one.ExportJson"));
     ASSERT_TRUE(manager()->addArmatureFileInfo("two.ExportJson"));
-    ASSERT_EQ(warnings.lines.size(), 1u);
-    EXPECT_THAT(warnings.lines[0], HasSubstr("\"same\""));
+    ASSERT_EQ(log.warnings().size(), 1u);
+    EXPECT_THAT(log.warnings()[0], HasSubstr("\"same\""));
     EXPECT_EQ(manager()->getArmatureData("same")->bones[0].name, "second");
     // Removing the first file leaves the second one's armature alone.
     manager()->removeArmatureFileInfo("one.ExportJson");
@@ -139,16 +138,16 @@ TEST_P(BadFiles, RegisterNothingAndWarnOnceWithFileAndReason) {
     TempDir dir;
     if (!c.text.empty()) dir.write("bad/bad.ExportJson", c.text);
     ASSERT_TRUE(FileUtils::getInstance().setResourceRoot(dir.path().string()));
-    WarningCapture warnings;
+    testsupport::LogCapture log;
     EXPECT_FALSE(manager()->addArmatureFileInfo("bad/bad.ExportJson")) << c.what;
     EXPECT_EQ(manager()->getArmatureCount(), 0u) << c.what;
     EXPECT_EQ(Armature::create("ok"), nullptr) << c.what;
     EXPECT_FALSE(manager()->addArmatureFileInfo("bad/bad.ExportJson")) << c.what;
-    ASSERT_GE(warnings.lines.size(), 1u) << c.what;
-    EXPECT_THAT(warnings.lines[0], HasSubstr("bad/bad.ExportJson")) << c.what;
-    EXPECT_THAT(warnings.lines[0], HasSubstr(c.reason)) << c.what;
+    ASSERT_GE(log.warnings().size(), 1u) << c.what;
+    EXPECT_THAT(log.warnings()[0], HasSubstr("bad/bad.ExportJson")) << c.what;
+    EXPECT_THAT(log.warnings()[0], HasSubstr(c.reason)) << c.what;
     // One for the file; Armature::create("ok") adds its own about the unknown name.
-    EXPECT_EQ(warnings.lines.size(), 2u) << c.what;
+    EXPECT_EQ(log.warnings().size(), 2u) << c.what;
 }
 
 INSTANTIATE_TEST_SUITE_P(

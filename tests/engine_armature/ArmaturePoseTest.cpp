@@ -9,7 +9,6 @@
 using namespace eng;
 using armtest::ArmatureTest;
 using armtest::QuadRecorder;
-using armtest::WarningCapture;
 
 namespace {
 
@@ -127,10 +126,10 @@ TEST_F(ArmatureTest, DisplayKeysChangeTheShownDisplayUnlessForced) {
     arm->changeDisplayWithIndex(0, false);
     EXPECT_FALSE(arm->isDisplayForced());
 
-    WarningCapture warnings;
+    testsupport::LogCapture log;
     arm->changeDisplayWithIndex(2, false);
     EXPECT_EQ(arm->getDisplayIndex(), 0);
-    EXPECT_EQ(warnings.lines.size(), 1u);
+    EXPECT_EQ(log.warnings().size(), 1u);
 }
 
 TEST_F(ArmatureTest, ContentSizeIsTheRestPoseBoxCentredOnThePosition) {
@@ -227,11 +226,11 @@ TEST_F(ArmatureTest, ANodePutInPlaceOfADisplayIsDrawnAndMovedWithTheBone) {
     EXPECT_NEAR(extent(renderer.quads[2]).width, 6.f, 1e-3f);
 
     // Appending past the end, and what is refused.
-    WarningCapture warnings;
+    testsupport::LogCapture log;
     slot->addDisplay(whiteSprite(1, 1), 7);
     EXPECT_EQ(slot->getDisplayCount(), 2);
     slot->replaceDisplay(whiteSprite(1, 1), 5);
-    EXPECT_EQ(warnings.lines.size(), 1u);
+    EXPECT_EQ(log.warnings().size(), 1u);
     Node* parented = Node::create();
     armature->addChild(parented);
     slot->addDisplay(parented, 0);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/LogCapture.h"
 #include "../support/TempDir.h"
 #include "app/Director.h"
 #include "armature/Armature.h"
@@ -77,18 +78,6 @@ public:
 
 private:
     eng::AffineTransform view_;
-};
-
-/// Collects warnings while it lives.
-class WarningCapture {
-public:
-    WarningCapture() {
-        eng::setLogSink([this](eng::LogLevel level, const std::string& line) {
-            if (level == eng::LogLevel::Warning) lines.push_back(line);
-        });
-    }
-    ~WarningCapture() { eng::setLogSink(nullptr); }
-    std::vector<std::string> lines;
 };
 
 /// A fresh director, resource root and animation register for every test.

@@ -1,6 +1,7 @@
 // Audio: the silent back end's record and music state, and the SDL2_mixer back end on the dummy driver.
+#include "../support/LogCapture.h"
+#include "../support/TempDir.h"
 #include "audio/AudioEngine.h"
-#include "base/Log.h"
 #include "platform/FileUtils.h"
 
 #include <SDL_mixer.h>
@@ -11,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -152,31 +154,29 @@ class MixerAudio : public ::testing::Test {
 protected:
     void SetUp() override {
         setenv("SDL_AUDIODRIVER", "dummy", 0);
-        std::string pattern = (fs::temp_directory_path() / "shootpop-audio-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        root = pattern;
+        ASSERT_FALSE(dir.path().empty());
+        root = dir.path();
         writeWav(root / "sound/pop.wav", 400);
         writeWav(root / "sound/bgm.wav", 800);
         writeFile(root / "sound/broken.wav", "RIFF but not really");
         ASSERT_TRUE(eng::FileUtils::getInstance().setResourceRoot(root.string()));
         eng::resetLogWarningOnce();
-        eng::setLogSink([this](eng::LogLevel level, const std::string& text) {
-            if (level >= eng::LogLevel::Warning) warnings.push_back(text);
-        });
+        log.emplace();
         audio = eng::AudioEngine::createMixerBackend();
         ASSERT_NE(audio, nullptr) << "the dummy driver should always open";
     }
     void TearDown() override {
         audio.reset();
-        eng::setLogSink(nullptr);
-        std::error_code ec;
-        fs::remove_all(root, ec);
+        log.reset();
     }
     static void writeFile(const fs::path& path, const std::string& bytes) {
         std::ofstream(path, std::ios::binary) << bytes;
     }
+    /// Warnings and errors logged since the set-up.
+    std::vector<std::string> warnings() const { return log->atLeast(eng::LogLevel::Warning); }
+    testsupport::TempDir dir{"audio"};
     fs::path root;
-    std::vector<std::string> warnings;
+    std::optional<testsupport::LogCapture> log;
     std::unique_ptr<eng::AudioBackend> audio;
 };
 
@@ -203,7 +203,7 @@ TEST_F(MixerAudio, EffectsPlayAndStopById) {
     EXPECT_NE(audio->playEffect("sound/pop.wav", false), 0u); // loads again on demand
     audio->stopAllEffects();
     EXPECT_EQ(Mix_Playing(-1), 0);
-    EXPECT_TRUE(warnings.empty()) << warnings.front();
+    EXPECT_TRUE(warnings().empty()) << warnings().front();
 }
 
 TEST_F(MixerAudio, MusicPausesResumesAndStops) {
@@ -223,7 +223,7 @@ TEST_F(MixerAudio, MusicPausesResumesAndStops) {
     EXPECT_TRUE(audio->isBackgroundMusicPlaying());
     audio->stopBackgroundMusic(true);
     EXPECT_FALSE(audio->isBackgroundMusicPlaying());
-    EXPECT_TRUE(warnings.empty()) << warnings.front();
+    EXPECT_TRUE(warnings().empty()) << warnings().front();
 }
 
 TEST_F(MixerAudio, VolumesMapToTheMixerScale) {
@@ -246,10 +246,10 @@ TEST_F(MixerAudio, MissingOrBrokenFilesPlayNothingAndWarnOncePerName) {
     }
     EXPECT_FALSE(audio->isBackgroundMusicPlaying());
     EXPECT_EQ(Mix_Playing(-1), 0);
-    ASSERT_EQ(warnings.size(), 3u);
-    EXPECT_NE(warnings[0].find("sound/missing.mp3"), std::string::npos) << warnings[0];
-    EXPECT_NE(warnings[1].find("sound/broken.wav"), std::string::npos) << warnings[1];
-    EXPECT_NE(warnings[2].find("sound/nomusic.mp3"), std::string::npos) << warnings[2];
+    ASSERT_EQ(warnings().size(), 3u);
+    EXPECT_NE(warnings()[0].find("sound/missing.mp3"), std::string::npos) << warnings()[0];
+    EXPECT_NE(warnings()[1].find("sound/broken.wav"), std::string::npos) << warnings()[1];
+    EXPECT_NE(warnings()[2].find("sound/nomusic.mp3"), std::string::npos) << warnings()[2];
 }
 
 } // namespace

@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "../support/LogCapture.h"
 #include "Engine.h"
 
 namespace coretest {

@@ -66,9 +66,10 @@ TEST_F(CoreTest, FrameSizeChangesRefitAndBadDesignSizesAreRefused) {
     director()->setDesignResolutionSize(720.f, 1280.f, ResolutionPolicy::FixedWidth);
     director()->setFrameSize(Size(360.f, 800.f));
     EXPECT_EQ(director()->getVisibleSize(), Size(720.f, 1600.f));
-    setLogSink([](LogLevel, const std::string&) {});
-    director()->setDesignResolutionSize(0.f, 1280.f, ResolutionPolicy::FixedHeight);
-    setLogSink(nullptr);
+    {
+        testsupport::LogCapture quiet;
+        director()->setDesignResolutionSize(0.f, 1280.f, ResolutionPolicy::FixedHeight);
+    }
     EXPECT_EQ(director()->getVisibleSize(), Size(720.f, 1600.f));
     // Scenes and layers take the visible size.
     EXPECT_EQ(Scene::create()->getContentSize(), Size(720.f, 1600.f));

@@ -118,10 +118,10 @@ TEST_F(Drawing, SpriteDrawsItsTextureRectOverItsContentInWorldUnits) {
 
 TEST_F(Drawing, SpritesLoadPicturesByRelativeNameAndMissingOnesShowThePlaceholder) {
     ASSERT_TRUE(FileUtils::getInstance().setResourceRoot(SHOOTPOP_TEST_FIXTURES "/engine_core"));
-    setLogSink([](LogLevel, const std::string&) {});
+    std::optional<testsupport::LogCapture> quiet(std::in_place);
     Sprite* red = Sprite::create("red3x2.png");
     Sprite* missing = Sprite::create("no/such/picture.png");
-    setLogSink(nullptr);
+    quiet.reset();
     ASSERT_NE(red, nullptr);
     ASSERT_NE(missing, nullptr);
     EXPECT_EQ(red->getContentSize(), Size(3.f, 2.f));

@@ -79,10 +79,7 @@ TEST_F(CoreTest, TagLookupAndRemovalByTagTakeTheFirstInDrawingOrder) {
 }
 
 TEST_F(CoreTest, AddingANodeThatAlreadyHasAParentIsLoggedAndIgnored) {
-    std::vector<std::string> errors;
-    setLogSink([&errors](LogLevel level, const std::string& line) {
-        if (level == LogLevel::Error) errors.push_back(line);
-    });
+    std::optional<testsupport::LogCapture> log(std::in_place);
     Node* first = Node::create();
     Node* second = Node::create();
     Node* child = Node::create();
@@ -91,7 +88,8 @@ TEST_F(CoreTest, AddingANodeThatAlreadyHasAParentIsLoggedAndIgnored) {
     first->addChild(first); // itself
     child->addChild(first); // its own ancestor
     first->addChild(nullptr);
-    setLogSink(nullptr);
+    const std::vector<std::string> errors = log->at(LogLevel::Error);
+    log.reset();
 
     EXPECT_EQ(child->getParent(), first);
     EXPECT_EQ(second->getChildrenCount(), 0u);

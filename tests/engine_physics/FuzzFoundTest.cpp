@@ -3,13 +3,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
-#include <vector>
 
-#include "base/Log.h"
+#include "../support/LogCapture.h"
+#include "../support/TempDir.h"
 #include "physics/ShapeLoader.h"
 #include "platform/FileUtils.h"
 
@@ -35,30 +34,24 @@ std::string circleOutline(const std::string& name, const std::string& density, c
 class ShapeFuzzFound : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "shootpop-shapes-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        root_ = pattern;
-        ASSERT_TRUE(eng::FileUtils::getInstance().setResourceRoot(root_));
-        eng::setLogSink([this](eng::LogLevel level, const std::string& line) {
-            if (level == eng::LogLevel::Warning) warnings.push_back(line);
-        });
+        ASSERT_FALSE(root_.path().empty());
+        ASSERT_TRUE(eng::FileUtils::getInstance().setResourceRoot(root_.str()));
+        log_.emplace();
         eng::ShapeLoader::getInstance().reset();
     }
     void TearDown() override {
-        eng::setLogSink(nullptr);
+        log_.reset();
         eng::ShapeLoader::destroyInstance();
-        std::error_code ignored;
-        std::filesystem::remove_all(root_, ignored);
     }
     void write(const std::string& name, const std::string& bodies) {
-        std::ofstream(std::filesystem::path(root_) / name)
+        std::ofstream(root_.path() / name)
             << R"(<plist><dict><key>metadata</key><dict><key>format</key><integer>1</integer>
 <key>ptm_ratio</key><real>32</real></dict><key>bodies</key><dict>)"
             << bodies << "</dict></dict></plist>";
     }
 
-    std::string root_;
-    std::vector<std::string> warnings;
+    testsupport::TempDir root_{"shapes"};
+    std::optional<testsupport::LogCapture> log_;
 };
 
 } // namespace
@@ -87,8 +80,8 @@ TEST_F(ShapeFuzzFound, OutlinesWhoseMassBox2DCannotTakeAreSkippedWithTheirReason
     EXPECT_TRUE(loader.hasShape("bubble"));
     for (const Case& c : bad) {
         EXPECT_FALSE(loader.hasShape(c.name)) << c.name;
-        EXPECT_THAT(warnings, ::testing::Contains(HasSubstr(std::string("mass.plist \"") + c.name +
-                                                            "\": outline skipped: " + c.reason)));
+        EXPECT_THAT(log_->warnings(), ::testing::Contains(HasSubstr(std::string("mass.plist \"") + c.name +
+                                                                    "\": outline skipped: " + c.reason)));
     }
 
     // Every name, loaded or not, can be put on a dynamic body; the good one falls like any other.

@@ -6,10 +6,12 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "../support/LogCapture.h"
 #include "base/Log.h"
 #include "physics/ShapeLoader.h"
 #include "platform/FileUtils.h"
@@ -19,22 +21,15 @@ using ::testing::HasSubstr;
 
 namespace {
 
-struct Line {
-    LogLevel level;
-    std::string text;
-};
-
 class ShapeLoaderTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(FileUtils::getInstance().setResourceRoot(SHOOTPOP_TEST_FIXTURES "/engine_physics"));
-        setLogLevel(LogLevel::Debug);
-        setLogSink([this](LogLevel level, const std::string& text) { lines.push_back({level, text}); });
+        log_.emplace(LogLevel::Debug);
         ShapeLoader::getInstance().reset();
     }
     void TearDown() override {
-        setLogSink(nullptr);
-        setLogLevel(LogLevel::Info);
+        log_.reset();
         ShapeLoader::destroyInstance();
     }
 
@@ -53,17 +48,12 @@ protected:
         return world.CreateBody(&def);
     }
 
-    std::vector<std::string> warnings() const {
-        std::vector<std::string> out;
-        for (const Line& l : lines) {
-            if (l.level == LogLevel::Warning) out.push_back(l.text);
-        }
-        return out;
-    }
+    std::vector<std::string> warnings() const { return log_->warnings(); }
 
     ShapeLoader& loader = ShapeLoader::getInstance();
     b2World world{b2Vec2(0.f, -15.f)};
-    std::vector<Line> lines;
+    /// Every log line of the test (debug included).
+    std::optional<testsupport::LogCapture> log_;
 };
 
 TEST_F(ShapeLoaderTest, PolygonAndCircleFixturesCarryTheirSettingsInFileOrderInMetres) {
@@ -113,7 +103,8 @@ TEST_F(ShapeLoaderTest, PolygonAndCircleFixturesCarryTheirSettingsInFileOrderInM
     EXPECT_NEAR(body->GetMass(), b2_pi * 0.25f + 2.f * (4.f + 0.75f), 0.05f);
 
     // The file's scale is logged at debug level, in the description's words.
-    bool ptm = std::any_of(lines.begin(), lines.end(), [](const Line& l) {
+    const std::vector<testsupport::LogCapture::Line>& lines = log_->lines();
+    bool ptm = std::any_of(lines.begin(), lines.end(), [](const testsupport::LogCapture::Line& l) {
         return l.level == LogLevel::Debug && l.text == "ptmRatio = 16.000000";
     });
     EXPECT_TRUE(ptm);
@@ -174,7 +165,7 @@ TEST_F(ShapeLoaderTest, BadFilesLogTheirReasonAndAddNothing) {
     };
     for (const auto& [file, message] : cases) {
         SCOPED_TRACE(file);
-        lines.clear();
+        log_->clear();
         loader.addShapesWithFile(file);
         ASSERT_EQ(warnings().size(), 1u);
         EXPECT_THAT(warnings()[0], HasSubstr(message));
@@ -202,7 +193,7 @@ TEST_F(ShapeLoaderTest, ReloadReplacesOutlinesOfTheSameNameAndResetForgetsAll) {
 
 TEST_F(ShapeLoaderTest, UnknownNameNullBodyAndLockedWorldAddNothingAndWarn) {
     loader.addShapesWithFile("shapes.plist");
-    lines.clear();
+    log_->clear();
     b2Body* body = newBody();
     loader.addFixturesToBody(body, "no_such_outline");
     EXPECT_EQ(body->GetFixtureList(), nullptr);

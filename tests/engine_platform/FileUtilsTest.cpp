@@ -1,10 +1,10 @@
 // Resource lookup: which names are let through, whole-file reads, finding Resources/ from the program.
 #include "platform/FileUtils.h"
-#include "base/Log.h"
+#include "../support/LogCapture.h"
+#include "../support/TempDir.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -22,21 +22,7 @@ protected:
         eng::resetLogWarningOnce();
         ASSERT_TRUE(files().setResourceRoot(kFixtureRoot));
     }
-    void TearDown() override { eng::setLogSink(nullptr); }
     static eng::FileUtils& files() { return eng::FileUtils::getInstance(); }
-};
-
-// A scratch folder removed at the end of the test.
-struct TempDir {
-    fs::path path;
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "shootpop-files-XXXXXX").string();
-        path = mkdtemp(pattern.data());
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
 };
 
 void touch(const fs::path& file) {
@@ -94,10 +80,7 @@ TEST_F(FileUtilsTest, ReadsWholeFilesByteForByte) {
 }
 
 TEST_F(FileUtilsTest, UnsafeNameIsRefusedWithOneWarningNamingIt) {
-    std::vector<std::string> warnings;
-    eng::setLogSink([&](eng::LogLevel level, const std::string& text) {
-        if (level == eng::LogLevel::Warning) warnings.push_back(text);
-    });
+    testsupport::LogCapture log;
     // The fixture root has a parent, so "../Resources/text/hello.txt" would name a real file.
     const std::string escape = "../Resources/text/hello.txt";
     bool ok = true;
@@ -105,6 +88,7 @@ TEST_F(FileUtilsTest, UnsafeNameIsRefusedWithOneWarningNamingIt) {
     EXPECT_FALSE(ok);
     EXPECT_FALSE(files().isFileExist(escape));
     EXPECT_EQ(files().fullPathForFilename(escape), "");
+    const std::vector<std::string> warnings = log.warnings();
     ASSERT_EQ(warnings.size(), 1u);
     EXPECT_NE(warnings[0].find(escape), std::string::npos) << warnings[0];
 }
@@ -112,20 +96,17 @@ TEST_F(FileUtilsTest, UnsafeNameIsRefusedWithOneWarningNamingIt) {
 // Links are judged by where they lead: out of the resource folder is refused like "..", within it is fine,
 // and a resource folder that is itself reached through a link still reads its own files.
 TEST_F(FileUtilsTest, ALinkIsFollowedOnlyWhileItStaysInsideTheResourceFolder) {
-    std::vector<std::string> warnings;
-    eng::setLogSink([&](eng::LogLevel level, const std::string& text) {
-        if (level == eng::LogLevel::Warning) warnings.push_back(text);
-    });
-    TempDir tmp;
-    const fs::path root = tmp.path / "res";
+    testsupport::LogCapture log;
+    testsupport::TempDir tmp("files");
+    const fs::path root = tmp.path() / "res";
     touch(root / "UI/inside.png");
-    touch(tmp.path / "secret/key.txt");
+    touch(tmp.path() / "secret/key.txt");
     fs::create_directories(root / "Level");
-    fs::create_symlink(tmp.path / "secret/key.txt", root / "UI/outside.png");
-    fs::create_directory_symlink(tmp.path / "secret", root / "Level/away");
+    fs::create_symlink(tmp.path() / "secret/key.txt", root / "UI/outside.png");
+    fs::create_directory_symlink(tmp.path() / "secret", root / "Level/away");
     fs::create_symlink("inside.png", root / "UI/alias.png");
     fs::create_directory_symlink(root / "UI", root / "Level/ui");
-    fs::create_directory_symlink(root, tmp.path / "link-to-res");
+    fs::create_directory_symlink(root, tmp.path() / "link-to-res");
 
     struct Case {
         const char* name;
@@ -140,7 +121,7 @@ TEST_F(FileUtilsTest, ALinkIsFollowedOnlyWhileItStaysInsideTheResourceFolder) {
         {"../secret/key.txt", eng::ResourceLookup::Unsafe},
     };
     for (const char* rootName : {"res", "link-to-res"}) {
-        ASSERT_TRUE(files().setResourceRoot((tmp.path / rootName).string()));
+        ASSERT_TRUE(files().setResourceRoot((tmp.path() / rootName).string()));
         for (const Case& c : cases) {
             std::string full;
             EXPECT_EQ(files().lookUp(c.name, &full), c.found) << rootName << ": " << c.name;
@@ -152,6 +133,7 @@ TEST_F(FileUtilsTest, ALinkIsFollowedOnlyWhileItStaysInsideTheResourceFolder) {
         }
     }
     // One warning per refused name, naming it.
+    const std::vector<std::string> warnings = log.warnings();
     ASSERT_EQ(warnings.size(), 3u);
     EXPECT_NE(warnings[0].find("UI/outside.png"), std::string::npos) << warnings[0];
     EXPECT_NE(warnings[0].find("outside the resource folder"), std::string::npos) << warnings[0];
@@ -166,33 +148,33 @@ TEST_F(FileUtilsTest, SettingAMissingRootKeepsTheOldOne) {
 }
 
 TEST_F(FileUtilsTest, DefaultRootIsTheNearestResourcesAboveTheProgram) {
-    TempDir tmp;
-    const fs::path program = tmp.path / "a/b/c/d/bin/shootpop";
+    testsupport::TempDir tmp("files");
+    const fs::path program = tmp.path() / "a/b/c/d/bin/shootpop";
     touch(program);
 
     // Four folders up is still searched.
-    fs::create_directories(tmp.path / "a/Resources");
+    fs::create_directories(tmp.path() / "a/Resources");
     ASSERT_TRUE(files().findDefaultResourceRoot(program.string()));
-    EXPECT_TRUE(fs::equivalent(files().getResourceRoot(), tmp.path / "a/Resources"))
+    EXPECT_TRUE(fs::equivalent(files().getResourceRoot(), tmp.path() / "a/Resources"))
         << files().getResourceRoot();
 
     // A nearer one wins, and the one next to the program nearest of all.
-    fs::create_directories(tmp.path / "a/b/c/Resources");
+    fs::create_directories(tmp.path() / "a/b/c/Resources");
     ASSERT_TRUE(files().findDefaultResourceRoot(program.string()));
-    EXPECT_TRUE(fs::equivalent(files().getResourceRoot(), tmp.path / "a/b/c/Resources"))
+    EXPECT_TRUE(fs::equivalent(files().getResourceRoot(), tmp.path() / "a/b/c/Resources"))
         << files().getResourceRoot();
-    fs::create_directories(tmp.path / "a/b/c/d/bin/Resources");
+    fs::create_directories(tmp.path() / "a/b/c/d/bin/Resources");
     ASSERT_TRUE(files().findDefaultResourceRoot(program.string()));
-    EXPECT_TRUE(fs::equivalent(files().getResourceRoot(), tmp.path / "a/b/c/d/bin/Resources"))
+    EXPECT_TRUE(fs::equivalent(files().getResourceRoot(), tmp.path() / "a/b/c/d/bin/Resources"))
         << files().getResourceRoot();
 }
 
 TEST_F(FileUtilsTest, DefaultRootFallsBackToTheSourceTree) {
-    TempDir tmp;
+    testsupport::TempDir tmp("files");
     // Five folders up is beyond the search, so the source tree's Resources/ is used.
-    const fs::path program = tmp.path / "a/b/c/d/e/bin/shootpop";
+    const fs::path program = tmp.path() / "a/b/c/d/e/bin/shootpop";
     touch(program);
-    fs::create_directories(tmp.path / "a/Resources");
+    fs::create_directories(tmp.path() / "a/Resources");
     ASSERT_TRUE(files().findDefaultResourceRoot(program.string()));
     EXPECT_TRUE(fs::equivalent(files().getResourceRoot(), SHOOTPOP_SOURCE_RESOURCES))
         << files().getResourceRoot();

@@ -94,24 +94,24 @@ TEST_F(FontCacheTest, NothingToDrawGivesOneTransparentPixel) {
 }
 
 TEST_F(FontCacheTest, MissingFontFallsBackToTheDefaultWithOneWarning) {
-    render_test::WarningCapture warnings;
+    testsupport::LogCapture log;
     Texture* fallback = fonts.renderText("fonts/Missing.ttf", 24.f, "Shoot");
     fonts.renderText("fonts/Missing.ttf", 24.f, "Shoot again");
     Texture* named = fonts.renderText("fonts/Other.ttf", 24.f, "Shoot");
     EXPECT_EQ(fallback->getPixelsWide(), render("Shoot")->getPixelsWide());
     EXPECT_EQ(named->getPixelsWide(), fallback->getPixelsWide());
-    EXPECT_EQ(warnings.count("fonts/Missing.ttf"), 1);
-    EXPECT_EQ(warnings.lines.size(), 1u);
+    EXPECT_EQ(log.count(eng::LogLevel::Warning, "fonts/Missing.ttf"), 1);
+    EXPECT_EQ(log.warnings().size(), 1u);
 }
 
 TEST_F(FontCacheTest, NoFontAtAllStillGivesATexture) {
     render_test::TempDir empty;
     ASSERT_TRUE(eng::FileUtils::getInstance().setResourceRoot(empty.path().string()));
-    render_test::WarningCapture warnings;
+    testsupport::LogCapture log;
     Texture* t = render("Shoot");
     EXPECT_EQ(t->getPixelsWide(), 1);
     EXPECT_EQ(t->getPixelsHigh(), 1);
-    EXPECT_EQ(warnings.count(FontCache::kDefaultFont), 1);
+    EXPECT_EQ(log.count(eng::LogLevel::Warning, FontCache::kDefaultFont), 1);
 }
 
 } // namespace

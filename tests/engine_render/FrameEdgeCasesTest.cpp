@@ -1,10 +1,10 @@
-// Edge cases of the off-screen frame: transparent screenshots keep straight colours; runaway shapes are skipped.
+// Edge cases of the off-screen frame: transparent screenshots keep straight colours; runaway shapes are
+// skipped.
 #include <gtest/gtest.h>
 
 #include <SDL_image.h>
 
-#include <filesystem>
-
+#include "../support/TempDir.h"
 #include "render/Renderer.h"
 
 namespace {
@@ -16,7 +16,8 @@ TEST(ScreenshotAlpha, APartCoveredPixelIsWrittenWithItsOwnColourNotADarkenedOne)
     const eng::Vec2 quad[4] = {{0, 0}, {4, 0}, {4, 4}, {0, 4}};
     renderer->drawSolidQuad(quad, eng::Color4B(240, 100, 20, 128));
     renderer->endFrame();
-    const std::string path = (std::filesystem::temp_directory_path() / "shootpop-alpha.png").string();
+    const testsupport::TempDir dir("alpha");
+    const std::string path = dir.file("alpha.png");
     ASSERT_TRUE(renderer->saveScreenshot(path));
     SDL_Surface* raw = IMG_Load(path.c_str());
     ASSERT_NE(raw, nullptr);
@@ -28,7 +29,6 @@ TEST(ScreenshotAlpha, APartCoveredPixelIsWrittenWithItsOwnColourNotADarkenedOne)
     EXPECT_NEAR(px[3], 128, 2);
     SDL_FreeSurface(s);
     SDL_FreeSurface(raw);
-    std::filesystem::remove(path);
 }
 
 TEST(ShapeRange, AShapeScaledOutOfAllReasonIsSkippedInsteadOfRasterised) {

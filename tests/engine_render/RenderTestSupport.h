@@ -1,4 +1,4 @@
-// Helpers shared by the render tests: a scratch folder, captured warnings, fixture paths.
+// Helpers shared by the render tests: a scratch folder, fixture paths.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "../support/LogCapture.h"
 #include "../support/TempDir.h"
-#include "base/Log.h"
 #include "base/Ref.h"
 
 namespace render_test {
@@ -25,24 +25,6 @@ inline std::string fixture(const std::string& name) {
 class TempDir : public testsupport::TempDir {
 public:
     TempDir() : testsupport::TempDir("render") {}
-};
-
-/// Collects the warnings logged while it lives.
-class WarningCapture {
-public:
-    WarningCapture() {
-        eng::setLogSink([this](eng::LogLevel level, const std::string& line) {
-            if (level == eng::LogLevel::Warning) lines.push_back(line);
-        });
-    }
-    ~WarningCapture() { eng::setLogSink(nullptr); }
-    /// Number of captured warnings that mention `text`.
-    int count(const std::string& text) const {
-        int n = 0;
-        for (const auto& line : lines) n += line.find(text) != std::string::npos;
-        return n;
-    }
-    std::vector<std::string> lines;
 };
 
 /// Drains the release pool after each test, as the director does at the end of a frame.

@@ -199,7 +199,7 @@ TEST_F(OffscreenTest, TrianglesUseIndicesAndBadIndicesDrawNothing) {
     EXPECT_EQ(renderer->readPixel(15, 35), kBlack);
     EXPECT_EQ(renderer->getLastFrameDrawCalls(), 1);
 
-    render_test::WarningCapture warnings;
+    testsupport::LogCapture quiet;
     const int bad[6] = {0, 1, 2, 0, 2, 4};
     renderer->beginFrame(kBlack);
     renderer->drawTriangles(nullptr, square, 4, bad, 6);
@@ -261,7 +261,7 @@ TEST(RendererWindow, WindowFrameIsCapturedOnlyWhenRequested) {
     renderer->drawSolidQuad(Box(0, 0, 16, 16).c, kGreen);
     renderer->endFrame();
     {
-        render_test::WarningCapture warnings;
+        testsupport::LogCapture quiet;
         EXPECT_FALSE(renderer->saveScreenshot((dir.path() / "none.png").string()));
     }
 

@@ -45,17 +45,17 @@ TEST_F(TextureCacheTest, SameNameGivesTheSameTexture) {
 TEST_F(TextureCacheTest, MissingOrUnreadablePictureGivesPlaceholderWithOneWarning) {
     for (const char* name : {"pics/missing.png", "pics/broken.png"}) {
         SCOPED_TRACE(name);
-        render_test::WarningCapture warnings;
+        testsupport::LogCapture log;
         for (int i = 0; i < 3; ++i) EXPECT_EQ(cache.addImage(name), Texture::getPlaceholder());
-        EXPECT_EQ(warnings.lines.size(), 1u);
-        EXPECT_EQ(warnings.count(name), 1);
+        EXPECT_EQ(log.warnings().size(), 1u);
+        EXPECT_EQ(log.count(eng::LogLevel::Warning, name), 1);
         EXPECT_EQ(cache.getTextureForKey(name), nullptr);
     }
     EXPECT_EQ(cache.getCachedCount(), 0u);
 }
 
 TEST_F(TextureCacheTest, PictureAddedAfterAMissFoundOnTheNextRequest) {
-    render_test::WarningCapture warnings;
+    testsupport::LogCapture quiet;
     EXPECT_TRUE(cache.addImage("late/quad.png")->isPlaceholder());
     root.add(fixture("quad.png"), "late/quad.png");
     Texture* found = cache.addImage("late/quad.png");

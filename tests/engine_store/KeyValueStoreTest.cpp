@@ -2,6 +2,8 @@
 // one process per data folder, and a file that other programs hold or that cannot be written loses
 // nothing without saying so.
 #include "store/KeyValueStore.h"
+#include "../support/LogCapture.h"
+#include "../support/TempDir.h"
 #include "app/AppInfo.h"
 #include "base/Log.h"
 
@@ -32,18 +34,14 @@ namespace {
 class KeyValueStoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "shootpop-store-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        root = pattern;
+        ASSERT_FALSE(tmp_.path().empty());
+        root = tmp_.path();
         dir = (root / "data").string();
         eng::resetLogWarningOnce();
     }
     void TearDown() override {
         KeyValueStore::close();
         KeyValueStore::setBusyTimeout(0);
-        eng::setLogSink(nullptr);
-        std::error_code ec;
-        fs::remove_all(root, ec);
     }
 
     // Opens the store in `where`, failing the test (and returning null) when it does not open.
@@ -68,6 +66,7 @@ protected:
         return found;
     }
 
+    testsupport::TempDir tmp_{"store"};
     fs::path root;
     std::string dir;
 };
@@ -258,16 +257,14 @@ TEST_F(KeyValueStoreTest, FlushedWritesSurviveAKilledProcess) {
     ASSERT_EQ(n, 1) << "the child did not reach its flush (exit status " << WEXITSTATUS(status) << ")";
     ASSERT_TRUE(WIFSIGNALED(status));
 
-    std::vector<std::string> warnings;
-    eng::setLogSink([&](eng::LogLevel level, const std::string& text) {
-        if (level >= eng::LogLevel::Warning) warnings.push_back(text);
-    });
+    testsupport::LogCapture log;
     KeyValueStore* store = openAt(dir);
     ASSERT_NE(store, nullptr);
     EXPECT_EQ(store->getStringForKey("USER_GOLD"), "MTIw");
     EXPECT_FALSE(store->getBoolForKey("SOUND_ON", true));
     // The write after the flush sat in an open transaction, which the kill rolled back whole.
     EXPECT_FALSE(store->hasKey("CarIndex"));
+    const std::vector<std::string> warnings = log.atLeast(eng::LogLevel::Warning);
     EXPECT_TRUE(warnings.empty()) << warnings.front();
     EXPECT_TRUE(damagedFiles(dir).empty());
 }
@@ -324,15 +321,13 @@ TEST_F(KeyValueStoreTest, DamagedFileIsMovedAsideAndAFreshStoreStarts) {
         c.damage(db);
         const std::string original = readFile(db);
 
-        std::vector<std::string> warnings;
-        eng::setLogSink([&](eng::LogLevel level, const std::string& text) {
-            if (level >= eng::LogLevel::Warning) warnings.push_back(text);
-        });
+        testsupport::LogCapture log;
         KeyValueStore* store = openAt(where.string());
         ASSERT_NE(store, nullptr);
         std::vector<fs::path> moved = damagedFiles(where.string());
         ASSERT_EQ(moved.size(), 1u);
         EXPECT_TRUE(readFile(moved[0]) == original) << "the damaged file changed before it was moved aside";
+        const std::vector<std::string> warnings = log.atLeast(eng::LogLevel::Warning);
         ASSERT_EQ(warnings.size(), 1u);
         EXPECT_NE(warnings[0].find(moved[0].filename().string()), std::string::npos) << warnings[0];
 
@@ -343,9 +338,8 @@ TEST_F(KeyValueStoreTest, DamagedFileIsMovedAsideAndAFreshStoreStarts) {
         ASSERT_NE(store, nullptr);
         EXPECT_EQ(store->getIntegerForKey("UNLOCK_LEVEL"), 9);
         EXPECT_EQ(damagedFiles(where.string()).size(), 1u);
-        EXPECT_EQ(warnings.size(), 1u);
+        EXPECT_EQ(log.atLeast(eng::LogLevel::Warning).size(), 1u);
         KeyValueStore::close();
-        eng::setLogSink(nullptr);
     }
 }
 
@@ -357,15 +351,12 @@ TEST_F(KeyValueStoreTest, AReaderHoldingTheFileDelaysSavingButLosesNothing) {
     reader.exec("CREATE TABLE kv(key TEXT PRIMARY KEY, type INTEGER, value)");
     reader.exec("BEGIN; SELECT * FROM kv;");
 
-    std::vector<std::string> warnings;
-    eng::setLogSink([&](eng::LogLevel level, const std::string& text) {
-        if (level >= eng::LogLevel::Warning) warnings.push_back(text);
-    });
+    testsupport::LogCapture log;
     KeyValueStore* store = openAt(dir); // busy is not a reason to refuse the start
     ASSERT_NE(store, nullptr);
     std::vector<bool> told;
     store->setSaveStateHandler([&told](bool failing) { told.push_back(failing); });
-    for (const std::string& w : warnings)
+    for (const std::string& w : log.atLeast(eng::LogLevel::Warning))
         EXPECT_EQ(w.find("write-ahead log unavailable"), std::string::npos) << w;
 
     store->setStringForKey("USER_GOLD", "OTk5");
@@ -475,10 +466,7 @@ TEST_F(KeyValueStoreTest, AReadThatFailsStopsSavingAndTheDamagedFileIsMovedAside
     ASSERT_NE(store, nullptr);
     std::vector<bool> told;
     store->setSaveStateHandler([&told](bool failing) { told.push_back(failing); });
-    std::vector<std::string> warnings;
-    eng::setLogSink([&](eng::LogLevel level, const std::string& text) {
-        if (level >= eng::LogLevel::Warning) warnings.push_back(text);
-    });
+    testsupport::LogCapture log;
 
     // The disk spoils the key index under the running game; another program's commit makes the store
     // read its pages from the file again.
@@ -506,6 +494,7 @@ TEST_F(KeyValueStoreTest, AReadThatFailsStopsSavingAndTheDamagedFileIsMovedAside
     EXPECT_FALSE(KeyValueStore::close());
     const std::vector<fs::path> moved = damagedFiles(dir);
     ASSERT_EQ(moved.size(), 1u);
+    const std::vector<std::string> warnings = log.atLeast(eng::LogLevel::Warning);
     ASSERT_FALSE(warnings.empty());
     EXPECT_NE(warnings.back().find(moved[0].filename().string()), std::string::npos) << warnings.back();
     OtherConnection aside(moved[0]);

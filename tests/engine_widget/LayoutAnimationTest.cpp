@@ -63,7 +63,7 @@ TEST_F(WidgetTest, EndCallbackMayRemoveTheLayoutItAnimated) {
     EXPECT_EQ(director()->getRunningScene()->getChildrenCount(), 0u);
     EXPECT_EQ(ended, 1);
 
-    warnings.clear();
+    clearWarnings();
     EXPECT_EQ(animations().playActionByName(kFile, "Remove", [&ended] { ++ended; }), nullptr);
     EXPECT_EQ(warningsWith({kFile, "gone"}), 1);
     frames(20);
@@ -75,14 +75,14 @@ TEST_F(WidgetTest, UnknownAnimationOrLayoutStartsNothingAndWarnsOnce) {
     const std::pair<const char*, const char*> cases[] = {{kFile, "Nope"}, {"Never_UI.ExportJson", "Add"}};
     for (auto [file, name] : cases) {
         SCOPED_TRACE(name);
-        warnings.clear();
+        clearWarnings();
         bool called = false;
         EXPECT_EQ(animations().playActionByName(file, name, [&called] { called = true; }), nullptr);
         frames(30);
         EXPECT_FALSE(called);
-        ASSERT_EQ(warnings.size(), 1u);
-        EXPECT_THAT(warnings.front(), ::testing::HasSubstr(file));
-        EXPECT_THAT(warnings.front(), ::testing::HasSubstr(name));
+        ASSERT_EQ(warnings().size(), 1u);
+        EXPECT_THAT(warnings().front(), ::testing::HasSubstr(file));
+        EXPECT_THAT(warnings().front(), ::testing::HasSubstr(name));
     }
 }
 

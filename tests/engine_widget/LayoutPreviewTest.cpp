@@ -37,7 +37,7 @@ TEST_F(WidgetTest, PreviewDrawsTheLayoutOverTheBackdropAtTheRootsSize) {
     // The 30 x 30 backdrop is stretched over the whole picture, corners included.
     EXPECT_EQ(picture->getPixel(80, 10), kBackdrop);
     EXPECT_EQ(picture->getPixel(99, 59), kBackdrop);
-    EXPECT_TRUE(warnings.empty()) << warnings.front();
+    EXPECT_TRUE(warnings().empty()) << warnings().front();
 }
 
 TEST_F(WidgetTest, PreviewScalesToTheAskedSizeAndIsTransparentWithoutBackdrop) {

@@ -1,9 +1,6 @@
 // Layout files: building trees of every widget kind, lookups by name and tag, bad files, the cache, and
 // what the built widgets draw.
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
-
+#include "../support/TempDir.h"
 #include "WidgetTestSupport.h"
 
 using namespace eng;
@@ -100,24 +97,23 @@ TEST_F(WidgetTest, BadLayoutFilesGiveNullAndOneWarningNamingTheFileAndReason) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
-        warnings.clear();
+        clearWarnings();
         EXPECT_EQ(LayoutReader::getInstance().widgetFromJsonFile(c.path), nullptr);
-        ASSERT_EQ(warnings.size(), 1u) << (warnings.empty() ? "" : warnings.front());
-        EXPECT_THAT(warnings.front(), ::testing::HasSubstr(c.path));
-        EXPECT_THAT(warnings.front(), ::testing::HasSubstr(c.reason));
+        ASSERT_EQ(warnings().size(), 1u) << (warnings().empty() ? "" : warnings().front());
+        EXPECT_THAT(warnings().front(), ::testing::HasSubstr(c.path));
+        EXPECT_THAT(warnings().front(), ::testing::HasSubstr(c.reason));
         EXPECT_FALSE(LayoutReader::getInstance().isCached(c.path));
     }
 }
 
 TEST_F(WidgetTest, LayoutFileIsParsedOnceAndEachCallBuildsAFreshTreeUntilPurged) {
-    char dirTemplate[] = "/tmp/shootpop_layoutsXXXXXX";
-    ASSERT_NE(mkdtemp(dirTemplate), nullptr);
-    const std::string dir = dirTemplate;
+    testsupport::TempDir dir("layouts");
+    ASSERT_FALSE(dir.path().empty());
     auto write = [&dir](const std::string& rootName) {
-        std::ofstream(dir + "/one.json") << R"({"root": {"kind": "panel", "name": ")" << rootName << R"("}})";
+        dir.write("one.json", R"({"root": {"kind": "panel", "name": ")" + rootName + R"("}})");
     };
     write("first");
-    ASSERT_TRUE(FileUtils::getInstance().setResourceRoot(dir));
+    ASSERT_TRUE(FileUtils::getInstance().setResourceRoot(dir.str()));
     LayoutReader& reader = LayoutReader::getInstance();
 
     Widget* a = reader.widgetFromJsonFile("one.json");
@@ -135,9 +131,6 @@ TEST_F(WidgetTest, LayoutFileIsParsedOnceAndEachCallBuildsAFreshTreeUntilPurged)
     ASSERT_NE(c, nullptr);
     EXPECT_EQ(c->getName(), "second");
     EXPECT_EQ(a->getName(), "first"); // trees built before the purge are untouched
-
-    std::remove((dir + "/one.json").c_str());
-    std::remove(dir.c_str());
 }
 
 namespace {

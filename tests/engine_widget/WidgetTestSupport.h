@@ -5,9 +5,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "../support/LogCapture.h"
 #include "Engine.h"
 #include "widget/Widgets.h"
 
@@ -44,9 +46,7 @@ class WidgetTest : public ::testing::Test {
 protected:
     void SetUp() override {
         eng::resetLogWarningOnce();
-        eng::setLogSink([this](eng::LogLevel level, const std::string& line) {
-            if (level == eng::LogLevel::Warning) warnings.push_back(line);
-        });
+        log_.emplace();
         ASSERT_TRUE(eng::FileUtils::getInstance().setResourceRoot(fixtureRoot()));
         eng::LayoutReader::getInstance().purge();
         director()->setFrameSize(eng::Size(720.f, 1280.f));
@@ -58,7 +58,7 @@ protected:
         eng::AutoreleasePool::getInstance().clear();
         eng::ActionManagerEx::destroyInstance();
         eng::LayoutReader::getInstance().purge();
-        eng::setLogSink(nullptr);
+        log_.reset();
     }
 
     static eng::Director* director() { return eng::Director::getInstance(); }
@@ -98,7 +98,7 @@ protected:
     /// Warnings that contain every one of the given fragments.
     int warningsWith(std::initializer_list<std::string> fragments) const {
         int n = 0;
-        for (const std::string& w : warnings) {
+        for (const std::string& w : warnings()) {
             bool all = true;
             for (const std::string& f : fragments) all = all && w.find(f) != std::string::npos;
             n += all;
@@ -106,7 +106,13 @@ protected:
         return n;
     }
 
-    std::vector<std::string> warnings;
+    /// The warnings logged since the test began or since clearWarnings.
+    std::vector<std::string> warnings() const { return log_->warnings(); }
+    /// Forgets the warnings logged so far.
+    void clearWarnings() { log_->clear(); }
+
+private:
+    std::optional<testsupport::LogCapture> log_;
 };
 
 /// Records a widget's touch events as text ("BEGAN", "MOVED", "ENDED", "CANCELED").

@@ -48,7 +48,7 @@ protected:
     }
     // A host on the temporary folder with a clock the test sets.
     std::unique_ptr<DesktopHost> makeHost(const DesktopHostSettings& settings) {
-        auto h = std::make_unique<DesktopHost>(dir_.path(), std::string(), [this] { return now_; });
+        auto h = std::make_unique<DesktopHost>(dir_.str(), std::string(), [this] { return now_; });
         h->setSettings(settings);
         host::setHost(h.get());
         return h;
@@ -92,8 +92,8 @@ TEST_F(DesktopHostTest, SettingsFileGivesAnswersAndAnyFaultGivesOneWarningAndThe
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::string file = c.text ? dir_.write("host.json", *c.text) : dir_.file("missing.json");
-        hosttest::LogCapture log;
-        DesktopHost h(dir_.path(), file);
+        testsupport::LogCapture log(eng::LogLevel::Debug);
+        DesktopHost h(dir_.str(), file);
         EXPECT_TRUE(h.getSettings() == c.expected);
         auto warnings = log.at(eng::LogLevel::Warning);
         ASSERT_EQ(warnings.size(), c.warns ? 1u : 0u);

@@ -90,7 +90,7 @@ TEST_F(MobClickCppTest, StartWithoutAKeyRecordsThatNoneIsSet) {
 
 TEST_F(MobClickCppTest, FileOutputHoldsTheSameLinesAsTheSink) {
     hosttest::TempDir dir;
-    MobClickCpp::setOutput(dir.path());
+    MobClickCpp::setOutput(dir.str());
     MobClickCpp::startLevel("03");
     MobClickCpp::mainloop(1.0f / 60);
     MobClickCpp::mainloop(1.0f / 60);

@@ -93,7 +93,7 @@ TEST_F(OpJniTest, VideoReadyAnswerIsKept) {
 }
 
 TEST_F(OpJniTest, PurchaseLogsSendPurchaseAtDebugLevel) {
-    hosttest::LogCapture log;
+    testsupport::LogCapture log(eng::LogLevel::Debug);
     OpJni::callLaunchPurchaseFlow("marblequay.shoot.pop.coins4");
     EXPECT_EQ(log.at(eng::LogLevel::Debug),
               std::vector<std::string>{"send purchase marblequay.shoot.pop.coins4"});
@@ -105,7 +105,7 @@ protected:
     void SetUp() override {
         OpJniTest::SetUp();
         std::string error;
-        ASSERT_TRUE(eng::KeyValueStore::open(dir_.path(), &error)) << error;
+        ASSERT_TRUE(eng::KeyValueStore::open(dir_.str(), &error)) << error;
     }
     void TearDown() override {
         eng::KeyValueStore::close();
@@ -195,7 +195,7 @@ TEST_F(OpJniTest, CoinsRewardShowsThePopupOnlyForPositiveCoins) {
 }
 
 TEST_F(OpJniTest, EntryPointsWithoutHandlersKeepTheRewardAndSayNothingIsWired) {
-    hosttest::LogCapture log;
+    testsupport::LogCapture log(eng::LogLevel::Debug);
     fake_.fireCoinsReward(40);
     EXPECT_EQ(OpJni::_coinsReward, 40);
     fake_.firePaySucc("marblequay.shoot.pop.coins1");
@@ -215,7 +215,7 @@ TEST_F(OpJniTest, PaySuccHandsTheProductIdentifierToThePurchaseHandler) {
     EXPECT_EQ(r.purchases, (std::vector<std::string>{"marblequay.shoot.pop.coins3", ""}));
 
     // A null string from a broken host credits nothing rather than crashing.
-    hosttest::LogCapture log;
+    testsupport::LogCapture log(eng::LogLevel::Debug);
     fake_.firePaySucc(nullptr);
     EXPECT_EQ(r.purchases.size(), 2u);
     EXPECT_EQ(log.at(eng::LogLevel::Warning).size(), 1u);

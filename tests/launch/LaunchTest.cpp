@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/TempDir.h"
 #include "AppDelegate.h"
 #include "Engine.h"
 #include "FakeHost.h"
@@ -27,8 +28,9 @@ protected:
     void SetUp() override {
         // The program tells the engine its design screen before anything else, and so does each launch here.
         eng::setAppInfo(app::programInfo());
-        dir = fs::temp_directory_path() / ("shootpop-launch-" + std::to_string(::getpid()));
-        fs::remove_all(dir);
+        // The store makes its own folder, as on a first run.
+        ASSERT_FALSE(scratch_.path().empty());
+        dir = scratch_.path() / "data";
         std::string error;
         ASSERT_TRUE(eng::KeyValueStore::open(dir.string(), &error)) << error;
         ASSERT_TRUE(eng::FileUtils::getInstance().setResourceRoot(SHOOTPOP_SOURCE_RESOURCES));
@@ -47,7 +49,6 @@ protected:
         umeng::MobClickCpp::reset();
         eng::KeyValueStore::close();
         eng::KeyValueStore::setBusyTimeout(0);
-        fs::remove_all(dir);
     }
     // One launch on a frame of the given pixel size.
     void launch(float width, float height) {
@@ -61,6 +62,7 @@ protected:
         app.reset();
     }
 
+    testsupport::TempDir scratch_{"launch"};
     fs::path dir;
     host::FakeHost fakeHost;
     std::unique_ptr<AppDelegate> app;

@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "../support/LogCapture.h"
 #include "BubbleData.h"
 #include "DownData.h"
 #include "Engine.h"
@@ -51,12 +53,10 @@ protected:
         eng::resetLogWarningOnce();
         ASSERT_TRUE(eng::FileUtils::getInstance().setResourceRoot(std::string(SHOOTPOP_TEST_FIXTURES) +
                                                                   "/launch/Resources"));
-        eng::setLogSink([this](eng::LogLevel level, const std::string& line) {
-            if (level == eng::LogLevel::Warning) warnings.push_back(line);
-        });
+        log_.emplace();
     }
     void TearDown() override {
-        eng::setLogSink(nullptr);
+        log_.reset();
         eng::Director::destroyInstance();
         BubbleData::destroyInstance();
         DownData::destroyInstance();
@@ -64,11 +64,8 @@ protected:
         eng::ArmatureDataManager::destroyInstance();
     }
     // True when some warning names the file (every registration of a missing file warns once).
-    bool tried(const std::string& file) const {
-        return std::any_of(warnings.begin(), warnings.end(),
-                           [&](const std::string& w) { return w.find(file) != std::string::npos; });
-    }
-    std::vector<std::string> warnings;
+    bool tried(const std::string& file) const { return log_->warned(file); }
+    std::optional<testsupport::LogCapture> log_;
 };
 
 TEST_F(Preload, RegistersEachRowsFileOnceOrOncePerVariantThenSetsTheLoadedFlag) {

@@ -141,10 +141,7 @@ TEST_F(LoopTest, JarsScoreByTheirPlaceAndAPuffingTubeKeepsPuffing) {
 
     // A bubble dropped straight above a jar's middle.
     auto drop = [&](int jar) {
-        BUBBLE_DATA red = BubbleData::SharedBubbleDate()->GetBubbleDateByKey("red");
-        Bubble* b = Bubble::create(red, map);
-        b->initBody(map->getWorld(), map->getAnchorA(), RowCol{8, 5}, true, 2);
-        map->getBubbleLayer()->addChild(b, board::kZBubbleLayer);
+        Bubble* b = gametest::hangBubble(map, "red", RowCol{8, 5});
         b->fallBubble();
         const eng::Vec2 c = down->getJarCentre(jar);
         b->GetBody()->SetTransform(b2Vec2(c.x / 32.f, 340.f / 32.f), 0.f);

@@ -86,10 +86,7 @@ TEST_F(LoopTest, AFallingBubbleBouncingOnABlueHairballScoresTenForItsFirstHit) {
     MaoQiu* hairball = down->getMaoQiu(place);
     const eng::Vec2 at = MaoQiu::placePosition(place);
 
-    BUBBLE_DATA red = BubbleData::SharedBubbleDate()->GetBubbleDateByKey("red");
-    Bubble* b = Bubble::create(red, map);
-    b->initBody(map->getWorld(), map->getAnchorA(), RowCol{8, 5}, true, 2);
-    map->getBubbleLayer()->addChild(b, board::kZBubbleLayer);
+    Bubble* b = gametest::hangBubble(map, "red", RowCol{8, 5});
     b->fallBubble();
     b->GetBody()->SetTransform(b2Vec2((at.x + 6.f) / 32.f, (at.y + 120.f) / 32.f), 0.f);
     b->GetBody()->SetLinearVelocity(b2Vec2(0.f, 0.f));

@@ -9,6 +9,7 @@
 #include <box2d/box2d.h>
 
 #include "../support/GameTestSupport.h"
+#include "../support/LogCapture.h"
 #include "ContactListener.h"
 #include "DownLayer.h"
 #include "LineContainer.h"
@@ -74,26 +75,6 @@ protected:
 
 private:
     static constexpr int kSettleLimit = 600;
-};
-
-/// Log lines captured while alive (at debug level).
-class LogCapture {
-public:
-    LogCapture() {
-        eng::setLogLevel(eng::LogLevel::Debug);
-        eng::setLogSink([this](eng::LogLevel, const std::string& line) { lines.push_back(line); });
-    }
-    ~LogCapture() {
-        eng::setLogSink(nullptr);
-        eng::setLogLevel(eng::LogLevel::Info);
-    }
-    int count(const std::string& text) const {
-        int n = 0;
-        for (const std::string& line : lines)
-            if (line.find(text) != std::string::npos) ++n;
-        return n;
-    }
-    std::vector<std::string> lines;
 };
 
 } // namespace looptest

@@ -63,7 +63,7 @@ TEST_F(LoopTest, SwapIsRefusedDuringAReloadAndWithABoosterShotLoaded) {
 TEST_F(LoopTest, LastShotLeavesBothSlotsEmptyAndTheWaitEndsInGameOverOnce) {
     MapLayer* map = startLevel(looptest::kTwoShots);
     ASSERT_NE(map, nullptr);
-    looptest::LogCapture log;
+    testsupport::LogCapture log(eng::LogLevel::Debug);
     shoot(eng::Vec2(350.f, 1000.f));
     stepUntilLanded();
     settle();

@@ -11,6 +11,8 @@
 
 #include <rapidjson/document.h>
 
+#include "../support/TempDir.h"
+
 namespace {
 
 std::string runSession(const std::filesystem::path& dir, std::string& output) {
@@ -41,8 +43,9 @@ size_t countOf(const std::string& text, const std::string& what) {
 }
 
 TEST(Session, ThirtyShotsOnLevelOneEndInTheEndOfShotsWaitTheSameWayEveryTime) {
-    const std::filesystem::path root = std::filesystem::temp_directory_path() / "shootpop-loop-session";
-    std::filesystem::remove_all(root);
+    const testsupport::TempDir scratch("loop-session");
+    ASSERT_FALSE(scratch.path().empty());
+    const std::filesystem::path& root = scratch.path();
     std::string firstLog, secondLog;
     const std::string first = runSession(root / "a", firstLog);
     const std::string second = runSession(root / "b", secondLog);
@@ -62,7 +65,6 @@ TEST(Session, ThirtyShotsOnLevelOneEndInTheEndOfShotsWaitTheSameWayEveryTime) {
     EXPECT_EQ(board["flying"].Size(), 0u);
     // Pops score 5 times the combo; only jars (200 and more per bubble) bring the score this high.
     EXPECT_GT(board["score"].GetInt(), 1000);
-    std::filesystem::remove_all(root);
 }
 
 } // namespace

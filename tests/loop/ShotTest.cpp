@@ -70,7 +70,7 @@ TEST_F(LoopTest, ReleaseFiresOnlySteepEnoughAndHighEnoughAboveTheLauncher) {
         {"15 degrees", aimPoint(15.0), 0, true},
     };
     for (const Case& c : cases) {
-        looptest::LogCapture log;
+        testsupport::LogCapture log(eng::LogLevel::Debug);
         const int before = layer()->getLaveBubbleNum();
         down(c.point, c.finger);
         move(c.point, c.finger);

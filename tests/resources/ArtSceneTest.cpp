@@ -2,10 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "../support/LogCapture.h"
+#include "../support/TempDir.h"
 #include "Engine.h"
 #include "armature/Armature.h"
 #include "armature/ArmatureAnimation.h"
@@ -24,17 +26,17 @@ class ArtScene : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(eng::FileUtils::getInstance().setResourceRoot(SHOOTPOP_SOURCE_RESOURCES));
-        eng::setLogSink([this](eng::LogLevel level, const std::string& line) {
-            if (level >= eng::LogLevel::Warning) warnings += line + "\n";
-        });
+        log_.emplace();
     }
     void TearDown() override {
-        eng::setLogSink(nullptr);
+        log_.reset();
         eng::Director::destroyInstance();
         eng::ArmatureDataManager::destroyInstance();
         eng::TextureCache::getInstance().removeAllTextures();
     }
-    std::string warnings;
+    /// The warnings and errors logged since the set-up, one a line.
+    std::string warnings() const { return log_->joinedAtLeast(eng::LogLevel::Warning); }
+    std::optional<testsupport::LogCapture> log_;
 };
 
 TEST_F(ArtScene, BubblesAJarAndAHairballAnimateAndDrawWithoutWarnings) {
@@ -58,7 +60,7 @@ TEST_F(ArtScene, BubblesAJarAndAHairballAnimateAndDrawWithoutWarnings) {
     scene->addChild(jar);
     for (const Piece& p : pieces) {
         ASSERT_TRUE(eng::ArmatureDataManager::getInstance()->addArmatureFileInfo(p.file))
-            << p.file << warnings;
+            << p.file << warnings();
         eng::Armature* a = eng::Armature::create(p.armature);
         ASSERT_NE(a, nullptr) << p.armature;
         ASSERT_TRUE(a->getAnimation()->hasMovement(p.movement)) << p.movement;
@@ -74,11 +76,9 @@ TEST_F(ArtScene, BubblesAJarAndAHairballAnimateAndDrawWithoutWarnings) {
     director->setRenderer(nullptr);
 
     const char* keep = std::getenv("SHOOTPOP_ART_SCENE"); // a path to look at the frame
-    const std::string path =
-        keep ? keep : (std::filesystem::temp_directory_path() / "shootpop-art.png").string();
-    ASSERT_TRUE(renderer->saveScreenshot(path));
-    if (!keep) std::filesystem::remove(path);
-    EXPECT_EQ(warnings, "");
+    const testsupport::TempDir scratch("art");
+    ASSERT_TRUE(renderer->saveScreenshot(keep ? std::string(keep) : scratch.file("art.png")));
+    EXPECT_EQ(warnings(), "");
 
     // Beside their white symbols the red bubble is red and the blue one blue (pixel rows run down).
     const eng::Color4B red = renderer->readPixel(200 - 18, 1280 - 1000);

@@ -7,9 +7,11 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "../support/LogCapture.h"
 #include "Engine.h"
 #include "armature/Armature.h"
 #include "armature/ArmatureAnimation.h"
@@ -26,13 +28,11 @@ class HudArt : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(eng::FileUtils::getInstance().setResourceRoot(SHOOTPOP_SOURCE_RESOURCES));
-        eng::setLogSink([this](eng::LogLevel level, const std::string& line) {
-            if (level >= eng::LogLevel::Warning) warnings += line + "\n";
-        });
+        log_.emplace();
         eng::LayoutReader::getInstance().purge();
     }
     void TearDown() override {
-        eng::setLogSink(nullptr);
+        log_.reset();
         eng::AutoreleasePool::getInstance().clear();
         eng::Director::destroyInstance();
         eng::AutoreleasePool::getInstance().clear();
@@ -50,7 +50,9 @@ protected:
         return eng::Helper::seekWidgetByName(root.get(), name);
     }
 
-    std::string warnings;
+    /// The warnings and errors logged since the set-up, one a line.
+    std::string warnings() const { return log_->joinedAtLeast(eng::LogLevel::Warning); }
+    std::optional<testsupport::LogCapture> log_;
     eng::RefPtr<eng::Widget> root;
 };
 
@@ -82,7 +84,7 @@ eng::Rect opaqueBox(const std::function<eng::Color4B(int, int)>& pixel, int w, i
 } // namespace
 
 TEST_F(HudArt, TheLayoutLoadsCleanlyWithEveryWidgetThePlayLayerLooksUpByName) {
-    ASSERT_NE(loadHud(), nullptr) << warnings;
+    ASSERT_NE(loadHud(), nullptr) << warnings();
     using Check = std::function<bool(eng::Widget*)>;
     const Check atlas = [](eng::Widget* w) { return dynamic_cast<eng::AtlasLabel*>(w) != nullptr; };
     const Check picture = [](eng::Widget* w) { return dynamic_cast<eng::ImageView*>(w) != nullptr; };
@@ -116,11 +118,11 @@ TEST_F(HudArt, TheLayoutLoadsCleanlyWithEveryWidgetThePlayLayerLooksUpByName) {
     EXPECT_EQ(top->getSize(), eng::Size(720.f, 150.f));
     EXPECT_EQ(screenBox(top).origin, eng::Vec2(0.f, 1130.f));
     EXPECT_EQ(find("main_pause_bt")->getTag(), 2061);
-    EXPECT_EQ(warnings, "");
+    EXPECT_EQ(warnings(), "");
 }
 
 TEST_F(HudArt, BoostersStandClearOfTheLauncherJarsAndHairballsWithTheirBadgesOnTop) {
-    ASSERT_NE(loadHud(), nullptr) << warnings;
+    ASSERT_NE(loadHud(), nullptr) << warnings();
     // The launcher stands at x 285 to 440; the jar lids reach up to y 295; a hairball is about 70 units
     // across round each of its six places (MaoQiu::placePosition).
     const float launcherLeft = 285.f, launcherRight = 440.f;
@@ -152,7 +154,7 @@ TEST_F(HudArt, BoostersStandClearOfTheLauncherJarsAndHairballsWithTheirBadgesOnT
 }
 
 TEST_F(HudArt, StarSlotsSitOnTheProgressBarAtTheScoreShareOfEachStar) {
-    ASSERT_NE(loadHud(), nullptr) << warnings;
+    ASSERT_NE(loadHud(), nullptr) << warnings();
     // The bar shows 33 at the first star, 66 at the second and 100 at the third.
     const eng::Rect bar = screenBox(find("main_progress_bar"));
     const float share[] = {0.33f, 0.66f, 1.f};
@@ -166,7 +168,7 @@ TEST_F(HudArt, StarSlotsSitOnTheProgressBarAtTheScoreShareOfEachStar) {
 }
 
 TEST_F(HudArt, TheFlyingStarPopsInFliesOnALoopAndSettlesOverItsSlotStar) {
-    ASSERT_TRUE(eng::ArmatureDataManager::getInstance()->addArmatureFileInfo(kGoalStar)) << warnings;
+    ASSERT_TRUE(eng::ArmatureDataManager::getInstance()->addArmatureFileInfo(kGoalStar)) << warnings();
     eng::Director* director = eng::Director::getInstance();
     eng::Scene* scene = eng::Scene::create();
     director->runWithScene(scene);
@@ -211,5 +213,5 @@ TEST_F(HudArt, TheFlyingStarPopsInFliesOnALoopAndSettlesOverItsSlotStar) {
     // Drawn round the origin: the star's box is centred where the node is, like the slot picture's.
     EXPECT_NEAR(centre(lit).x - 60.f, centre(unlit).x - slot->getPixelsWide() / 2.f, 1.5f);
     EXPECT_NEAR(centre(lit).y - 60.f, centre(unlit).y - slot->getPixelsHigh() / 2.f, 1.5f);
-    EXPECT_EQ(warnings, "");
+    EXPECT_EQ(warnings(), "");
 }

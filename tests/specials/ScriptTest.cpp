@@ -14,6 +14,8 @@
 
 #include <rapidjson/document.h>
 
+#include "../support/TempDir.h"
+
 namespace {
 
 struct ProgramRun {
@@ -24,13 +26,9 @@ struct ProgramRun {
 class ScriptTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("shootpop-specials-script-" +
-                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
+        ASSERT_FALSE(scratch_.path().empty());
+        dir_ = scratch_.path();
     }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
 
     // Plays `script` on shipped level 1, whose tutorial two presses of "guid_skip_pic" step through
     // (its finger step then lets the shots through); dumps named in the script are written into the
@@ -77,13 +75,14 @@ protected:
         return out;
     }
 
+    testsupport::TempDir scratch_{"specials-script"};
     std::filesystem::path dir_;
 };
 
 TEST_F(ScriptTest, WaitIdleReturnsWhenAReleaseWouldFireAtTheStartAndAfterEveryShot) {
-    const ProgramRun run =
-        play("wait_idle 900\npress guid_skip_pic\npress guid_skip_pic\nshoot 350 1000\nwait_idle 900\nshoot 250 1000\nwait_idle 900\n"
-             "shoot 450 1000\nwait_idle 900\ndump end.json\n");
+    const ProgramRun run = play("wait_idle 900\npress guid_skip_pic\npress guid_skip_pic\nshoot 350 "
+                                "1000\nwait_idle 900\nshoot 250 1000\nwait_idle 900\n"
+                                "shoot 450 1000\nwait_idle 900\ndump end.json\n");
     ASSERT_EQ(run.status, 0) << run.log;
     const rapidjson::Document end = board("end.json");
     ASSERT_TRUE(end.IsObject()) << run.log;
@@ -95,9 +94,9 @@ TEST_F(ScriptTest, WaitIdleReturnsWhenAReleaseWouldFireAtTheStartAndAfterEverySh
 }
 
 TEST_F(ScriptTest, BoosterTurnsTheReadyBubbleAndTheBombPopsWithoutLanding) {
-    const ProgramRun run =
-        play("booster fire\nwait_idle 900\npress guid_skip_pic\npress guid_skip_pic\ndump before.json\nbooster bomb\ndump loaded.json\n"
-             "shoot 350 1000\nwait_idle 900\ndump after.json\n");
+    const ProgramRun run = play("booster fire\nwait_idle 900\npress guid_skip_pic\npress guid_skip_pic\ndump "
+                                "before.json\nbooster bomb\ndump loaded.json\n"
+                                "shoot 350 1000\nwait_idle 900\ndump after.json\n");
     ASSERT_EQ(run.status, 0) << run.log;
     // Before the board is ready the button would not act either.
     EXPECT_NE(run.log.find("script line 1: booster fire refused"), std::string::npos) << run.log;
@@ -116,7 +115,8 @@ TEST_F(ScriptTest, BoosterTurnsTheReadyBubbleAndTheBombPopsWithoutLanding) {
 }
 
 TEST_F(ScriptTest, PressTapsAHudWidgetAndTheDumpShowsWhatTheHudShows) {
-    const ProgramRun run = play("wait_idle 900\npress guid_skip_pic\npress guid_skip_pic\ndump before.json\npress main_skill2_pic\ndump after.json\n"
+    const ProgramRun run = play("wait_idle 900\npress guid_skip_pic\npress guid_skip_pic\ndump "
+                                "before.json\npress main_skill2_pic\ndump after.json\n"
                                 "press main_no_such_widget\ndump never.json\n");
     EXPECT_EQ(run.status, 1) << run.log;
     EXPECT_NE(run.log.find("script line 7: press main_no_such_widget"), std::string::npos) << run.log;

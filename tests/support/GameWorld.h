@@ -4,10 +4,8 @@
 // Free of GoogleTest, so the benchmarks share it with the tests.
 #pragma once
 
-#include <cstdlib>
-#include <filesystem>
+#include <optional>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include "BoardConstants.h"
@@ -25,6 +23,7 @@
 #include "MapLayer.h"
 #include "MoveLayerUtility.h"
 #include "SoundControl.h"
+#include "TempDir.h"
 #include "UpData.h"
 #include "UserData.h"
 
@@ -37,8 +36,8 @@ constexpr float kFrame = 1.0f / 60.0f;
 struct GameWorld {
     /// The recording host, installed while the world is open.
     host::FakeHost fakeHost;
-    /// The temporary store folder ("" until it is made).
-    std::string storeDir;
+    /// The temporary store folder (none until it is made).
+    std::optional<testsupport::TempDir> storeDir;
 };
 
 /// Gives the director a 720 x 1280 frame with the fixed-width design resolution of 720 x 1280.
@@ -53,13 +52,12 @@ inline void setUpDirector() {
 /// animation files as the menu scene's preload registers them. False with `error` set when a step fails.
 inline bool openGameWorld(GameWorld& world, const std::string& resourceRoot, const std::string& tag,
                           std::string& error) {
-    std::string pattern = (std::filesystem::temp_directory_path() / ("shootpop-" + tag + "-XXXXXX")).string();
-    if (!mkdtemp(pattern.data())) {
-        error = "cannot make a store folder from " + pattern;
+    world.storeDir.emplace(tag);
+    if (world.storeDir->path().empty()) {
+        error = "cannot make a store folder for " + tag;
         return false;
     }
-    world.storeDir = pattern;
-    if (!eng::KeyValueStore::open(world.storeDir, &error)) return false;
+    if (!eng::KeyValueStore::open(world.storeDir->str(), &error)) return false;
     if (!eng::FileUtils::getInstance().setResourceRoot(resourceRoot)) {
         error = "cannot use " + resourceRoot + " as the resource root";
         return false;
@@ -86,11 +84,7 @@ inline void closeGameWorld(GameWorld& world) {
     GlobalData::destroyInstance();
     host::setHost(nullptr);
     eng::KeyValueStore::close();
-    if (!world.storeDir.empty()) {
-        std::error_code ignored;
-        std::filesystem::remove_all(world.storeDir, ignored);
-        world.storeDir.clear();
-    }
+    world.storeDir.reset();
 }
 
 /// A world open for this object's lifetime, for programs without a test fixture (the benchmarks).
@@ -150,6 +144,25 @@ inline std::vector<std::string> rowKeys(MapLayer* map, int row) {
         keys.push_back(b ? b->getBubbleData().key : "");
     }
     return keys;
+}
+
+/// A bubble of `key` whose body hangs on its springs in `cell`, its picture on the bubble layer, but not
+/// entered in the grid: a test drops it or places it.
+inline Bubble* hangBubble(MapLayer* map, const char* key, RowCol cell) {
+    Bubble* b = Bubble::create(BubbleData::SharedBubbleDate()->GetBubbleDateByKey(key), map);
+    b->initBody(map->getWorld(), map->getAnchorA(), cell, true, 2);
+    map->getBubbleLayer()->addChild(b, board::kZBubbleLayer);
+    return b;
+}
+
+/// A fixed bubble of `key` hanging on its springs in `cell`, entered in the grid and the list of placed
+/// bubbles as the level loader places one.
+inline Bubble* placeFixed(MapLayer* map, const char* key, RowCol cell) {
+    Bubble* b = hangBubble(map, key, cell);
+    map->setBubble(cell.row, cell.col, b);
+    b->setRowColIndex(cell.row, cell.col);
+    map->getPlacedBubbles().push_back(b);
+    return b;
 }
 
 /// Number of bubbles in the grid.

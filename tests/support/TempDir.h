@@ -1,5 +1,6 @@
-// A scratch folder for tests: made fresh under the system's temporary folder, removed with everything
-// in it when the object goes.
+// A scratch folder for tests: made fresh under the system's temporary folder with a name no other run
+// shares (suites of several checkouts may run at once), removed with everything in it when the object
+// goes.
 #pragma once
 
 #include <cstdlib>
@@ -26,10 +27,15 @@ public:
     TempDir& operator=(const TempDir&) = delete;
 
     const std::filesystem::path& path() const { return path_; }
-    /// Writes `text` to `relative` under the folder, making folders on the way.
-    void write(const std::string& relative, const std::string& text) const {
+    /// The folder's path as text ("" when it could not be made).
+    std::string str() const { return path_.string(); }
+    /// Full path of `relative` under the folder (nothing is made).
+    std::string file(const std::string& relative) const { return (path_ / relative).string(); }
+    /// Writes `text` to `relative` under the folder, making folders on the way; answers the file's path.
+    std::string write(const std::string& relative, const std::string& text) const {
         std::filesystem::create_directories((path_ / relative).parent_path());
         std::ofstream(path_ / relative, std::ios::binary) << text;
+        return file(relative);
     }
     /// Copies a file (an absolute path) into the folder as `relative`, making folders on the way.
     void add(const std::string& from, const std::string& relative) const {
