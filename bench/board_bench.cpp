@@ -8,6 +8,7 @@
 #include <string>
 
 #include "../tests/support/GameWorld.h"
+#include "../tests/support/TempDir.h"
 #include "MoveLayer.h"
 
 namespace {
@@ -15,20 +16,16 @@ namespace {
 using gametest::kFrame;
 constexpr int kRows = 200;
 
-void writeFile(const std::filesystem::path& path, const std::string& text) {
-    std::filesystem::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << text;
-}
-
 // A resource folder with three bubble kinds and one level of 200 full rows (no art: every bubble keeps
 // an empty picture, which costs the logic the same).
 std::string makeResources() {
-    const std::filesystem::path root = std::filesystem::temp_directory_path() / "shootpop-board-bench";
-    writeFile(root / "CSV/Bubble.csv",
-              "key,color,armature,name,e4,e5,e6,e7,bodyMode,armatureFile,variantCount,kind,unused,scoreTag\n"
-              "red,1,hong,Red,,,,,0,Bubble/hong/hong.ExportJson,0,0,,normal\n"
-              "blue,3,lan,Blue,,,,,0,Bubble/lan/lan.ExportJson,0,0,,normal\n"
-              "green,4,lv,Green,,,,,0,Bubble/lv/lv.ExportJson,0,0,,normal\n");
+    // A fresh scratch folder for this run, kept until the program ends.
+    static testsupport::TempDir root("board-bench");
+    root.write("CSV/Bubble.csv",
+               "key,color,armature,name,e4,e5,e6,e7,bodyMode,armatureFile,variantCount,kind,unused,scoreTag\n"
+               "red,1,hong,Red,,,,,0,Bubble/hong/hong.ExportJson,0,0,,normal\n"
+               "blue,3,lan,Blue,,,,,0,Bubble/lan/lan.ExportJson,0,0,,normal\n"
+               "green,4,lv,Green,,,,,0,Bubble/lv/lv.ExportJson,0,0,,normal\n");
     std::string level = "{\"ObjChance\":[{\"Key\":\"red\",\"P\":1},{\"Key\":\"blue\",\"P\":1}],\"bubble\":[";
     const char* keys[] = {"red", "blue", "green"};
     bool first = true;
@@ -42,8 +39,8 @@ std::string makeResources() {
     }
     level += "],\"tile\":[],\"sub\":[],\"Star\":{\"star1\":1,\"star2\":2,\"star3\":3},"
              "\"LevelType\":{\"Type\":1,\"Number\":10,\"Key\":\"red\"},\"BallNumber\":30}\n";
-    writeFile(root / "Level/Level_1.json", level);
-    return root.string();
+    root.write("Level/Level_1.json", level);
+    return root.str();
 }
 
 // The tests' world on the generated resources, with the log quiet below errors.
