@@ -221,7 +221,9 @@ void GameLayer::initUi() {
 
     UiConfig* config = UiConfig::getInstance();
     const LAVEBUBBLEPARAM& lave = config->lavebubbleparam;
-    laveLabel_ = eng::LabelAtlas::create("0 ", lave.atlaspng, lave.width, lave.height, '0');
+    // Without an atlas in the configuration (its loader has said so) the board simply shows no count.
+    if (lave.width > 0 && lave.height > 0)
+        laveLabel_ = eng::LabelAtlas::create("0 ", lave.atlaspng, lave.width, lave.height, '0');
     if (laveLabel_) {
         laveLabel_->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
         laveLabel_->setPosition(board_->getReadyPos(10));
