@@ -1,4 +1,5 @@
-// Edge cases of the off-screen frame: transparent screenshots keep straight colours; runaway shapes are skipped.
+// Edge cases of the off-screen frame: transparent screenshots keep straight colours; runaway shapes are
+// skipped.
 #include <gtest/gtest.h>
 
 #include <SDL_image.h>

@@ -20,7 +20,8 @@ protected:
     void drag(eng::Slider* slider, float percent) {
         const eng::Size size = slider->getContentSize();
         const eng::Vec2 from = slider->convertToWorldSpace(eng::Vec2(size.width * 0.5f, size.height / 2.f));
-        const eng::Vec2 to = slider->convertToWorldSpace(eng::Vec2(size.width * percent / 100.f, size.height / 2.f));
+        const eng::Vec2 to =
+            slider->convertToWorldSpace(eng::Vec2(size.width * percent / 100.f, size.height / 2.f));
         down(from);
         move(to);
         step();
@@ -97,7 +98,10 @@ TEST_F(PauseTest, AThreeStepTutorialGoesStepByStepAndBlocksPauseUntilItEnds) {
     step(60);
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(tutorial->getStep(), i);
-        EXPECT_TRUE(widget(i == 0 ? "guid_pic_aim" : i == 1 ? "guid_pic_shoot" : "guid_pic_drop")->isVisible());
+        EXPECT_TRUE(widget(i == 0   ? "guid_pic_aim"
+                           : i == 1 ? "guid_pic_shoot"
+                                    : "guid_pic_drop")
+                        ->isVisible());
         press("guid_skip_pic");
     }
     EXPECT_TRUE(tutorial->isFinished());

@@ -81,9 +81,9 @@ protected:
 };
 
 TEST_F(ScriptTest, WaitIdleReturnsWhenAReleaseWouldFireAtTheStartAndAfterEveryShot) {
-    const ProgramRun run =
-        play("wait_idle 900\npress guid_skip_pic\npress guid_skip_pic\nshoot 350 1000\nwait_idle 900\nshoot 250 1000\nwait_idle 900\n"
-             "shoot 450 1000\nwait_idle 900\ndump end.json\n");
+    const ProgramRun run = play("wait_idle 900\npress guid_skip_pic\npress guid_skip_pic\nshoot 350 "
+                                "1000\nwait_idle 900\nshoot 250 1000\nwait_idle 900\n"
+                                "shoot 450 1000\nwait_idle 900\ndump end.json\n");
     ASSERT_EQ(run.status, 0) << run.log;
     const rapidjson::Document end = board("end.json");
     ASSERT_TRUE(end.IsObject()) << run.log;
@@ -95,9 +95,9 @@ TEST_F(ScriptTest, WaitIdleReturnsWhenAReleaseWouldFireAtTheStartAndAfterEverySh
 }
 
 TEST_F(ScriptTest, BoosterTurnsTheReadyBubbleAndTheBombPopsWithoutLanding) {
-    const ProgramRun run =
-        play("booster fire\nwait_idle 900\npress guid_skip_pic\npress guid_skip_pic\ndump before.json\nbooster bomb\ndump loaded.json\n"
-             "shoot 350 1000\nwait_idle 900\ndump after.json\n");
+    const ProgramRun run = play("booster fire\nwait_idle 900\npress guid_skip_pic\npress guid_skip_pic\ndump "
+                                "before.json\nbooster bomb\ndump loaded.json\n"
+                                "shoot 350 1000\nwait_idle 900\ndump after.json\n");
     ASSERT_EQ(run.status, 0) << run.log;
     // Before the board is ready the button would not act either.
     EXPECT_NE(run.log.find("script line 1: booster fire refused"), std::string::npos) << run.log;
@@ -116,7 +116,8 @@ TEST_F(ScriptTest, BoosterTurnsTheReadyBubbleAndTheBombPopsWithoutLanding) {
 }
 
 TEST_F(ScriptTest, PressTapsAHudWidgetAndTheDumpShowsWhatTheHudShows) {
-    const ProgramRun run = play("wait_idle 900\npress guid_skip_pic\npress guid_skip_pic\ndump before.json\npress main_skill2_pic\ndump after.json\n"
+    const ProgramRun run = play("wait_idle 900\npress guid_skip_pic\npress guid_skip_pic\ndump "
+                                "before.json\npress main_skill2_pic\ndump after.json\n"
                                 "press main_no_such_widget\ndump never.json\n");
     EXPECT_EQ(run.status, 1) << run.log;
     EXPECT_NE(run.log.find("script line 7: press main_no_such_widget"), std::string::npos) << run.log;
