@@ -91,8 +91,8 @@ public:
     bool isGameWin() const { return is_win; }
     /// The hairball booster, when the board's opening has ended: two hairballs. Answers the tick.
     bool useMaoQiuTool();
-    /// The clearing rules' combo count after a landing; drives the combo display.
-    void gameComb(int count);
+    /// The clearing rules' combo count `n` after a landing; drives the combo display.
+    void gameComb(int n);
     /// Builds the combo display from the configuration.
     void replaceComboBoneWithLabel();
     /// Everything has settled after the last shot (or the thrown leftovers): decides between won (the
@@ -153,7 +153,7 @@ public:
     /// Opens the booster purchase dialog for a booster kind.
     void addBuyUi(int kind);
     /// Press feedback: 0.8 of the widget's scale while pressed.
-    void scaleAction(eng::TouchEventType type, eng::Widget* widget);
+    void scaleAction(eng::TouchEventType type, eng::Widget* target);
     /// Booster kind of button k (0 to 2).
     int getSkillKind(int k) const { return skillKinds_[k]; }
     /// Count shown on button k (0 to 2).
@@ -236,8 +236,8 @@ protected:
     eng::Widget* widget(const char* name, bool required = true);
 
     // ----- goal pieces -----
-    void launchGoalPiece(const eng::Vec2& start);
-    void goalPieceArrived(eng::Node* piece);
+    void launchGoalPiece(const eng::Vec2& from);
+    void goalPieceArrived(eng::Node* node);
     void addGainGoalNumber(int a);
     void checkGameCollect();
     // Opens the pause dialog over the play layer.

@@ -23,6 +23,8 @@ public:
     /// A blue hairball standing at `place` (0 to 5) with its static body; null for an unknown place.
     static MaoQiu* create(int place, MapLayer* board);
     ~MaoQiu() override;
+    /// The node's own init stays in view next to this one; create() runs it first.
+    using eng::Node::init;
     /// Builds the container, the blue picture and the body, then plays "Add".
     virtual bool init(int place, MapLayer* board);
 

@@ -23,19 +23,20 @@ constexpr float kStyleScales[3] = {1.0f, 2.0f, 3.0f};
 /// 50, 200 and 1000, no tutorials. Made on first use and kept for the program's life.
 inline const std::string& resourceCopy() {
     static testsupport::TempDir dir("hud-res");
-    static const std::string root = testsupport::makeResourceCopy(dir, "hud/Level", [](rapidjson::Document& doc) {
-        testsupport::dropTutorials(doc);
-        rapidjson::Value& styles = doc["scoreparam"];
-        rapidjson::Value first(styles[0], doc.GetAllocator());
-        styles.Clear();
-        const int bounds[3] = {50, 200, 1000};
-        for (int i = 0; i < 3; ++i) {
-            rapidjson::Value style(first, doc.GetAllocator());
-            style["socre"].SetInt(bounds[i]);
-            style["scalx"].SetDouble(kStyleScales[i]);
-            styles.PushBack(style, doc.GetAllocator());
-        }
-    });
+    static const std::string root =
+        testsupport::makeResourceCopy(dir, "hud/Level", [](rapidjson::Document& doc) {
+            testsupport::dropTutorials(doc);
+            rapidjson::Value& styles = doc["scoreparam"];
+            rapidjson::Value first(styles[0], doc.GetAllocator());
+            styles.Clear();
+            const int bounds[3] = {50, 200, 1000};
+            for (int i = 0; i < 3; ++i) {
+                rapidjson::Value style(first, doc.GetAllocator());
+                style["socre"].SetInt(bounds[i]);
+                style["scalx"].SetDouble(kStyleScales[i]);
+                styles.PushBack(style, doc.GetAllocator());
+            }
+        });
     return root;
 }
 
