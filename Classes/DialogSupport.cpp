@@ -53,6 +53,16 @@ float placeForNativeAd(eng::UILayer* ui, eng::Widget* panel, eng::Widget* holder
     return d;
 }
 
+eng::Widget* releasedButton(eng::Ref* sender, eng::TouchEventType type, float down, float up, float seconds) {
+    auto* button = dynamic_cast<eng::Widget*>(sender);
+    if (!button) return nullptr;
+    if (type == eng::TouchEventType::BEGAN || type == eng::TouchEventType::CANCELED) {
+        pressFeedback(button, type, down, up, seconds);
+        return nullptr;
+    }
+    return type == eng::TouchEventType::ENDED ? button : nullptr;
+}
+
 void pressFeedback(eng::Widget* button, eng::TouchEventType type, float down, float up, float seconds) {
     if (!button) return;
     if (type == eng::TouchEventType::BEGAN)

@@ -34,6 +34,10 @@ eng::Widget* find(eng::UILayer* ui, const std::string& file, const std::string& 
 float placeForNativeAd(eng::UILayer* ui, eng::Widget* panel, eng::Widget* holder, eng::Widget* button,
                        float* shift);
 
+/// A dialog button's touch: gives the press feedback (see pressFeedback) and answers the button once
+/// it is released over it; null for every other event and for a sender that is not a widget.
+eng::Widget* releasedButton(eng::Ref* sender, eng::TouchEventType type, float down, float up, float seconds);
+
 /// Press feedback of a dialog button: scale to `down` in `seconds` when touched, back to `up` when
 /// released or cancelled.
 void pressFeedback(eng::Widget* button, eng::TouchEventType type, float down, float up, float seconds);

@@ -170,13 +170,8 @@ void GameResult::mainBtCallback(eng::Ref* sender, eng::TouchEventType type) {
     if (closing_) return;
     SoundControl* sound = SoundControl::sharedSoundControl();
     sound->SetIsSoundOn(savedMusicOn_);
-    auto* button = dynamic_cast<eng::Widget*>(sender);
+    eng::Widget* button = dialog::releasedButton(sender, type, dialog::kPressScale, 1.f, kPressTime);
     if (!button) return;
-    if (type == eng::TouchEventType::BEGAN || type == eng::TouchEventType::CANCELED) {
-        dialog::pressFeedback(button, type, dialog::kPressScale, 1.f, kPressTime);
-        return;
-    }
-    if (type != eng::TouchEventType::ENDED) return;
     sound->playEffect("btn", false);
     closing_ = true;
     pressedTag_ = button->getTag();

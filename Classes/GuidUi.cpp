@@ -101,13 +101,9 @@ void GuidUi::showStep(int i) {
 }
 
 void GuidUi::skipCallback(eng::Ref* sender, eng::TouchEventType type) {
-    auto* picture = dynamic_cast<eng::Widget*>(sender);
+    eng::Widget* picture =
+        dialog::releasedButton(sender, type, skipScale_ * dialog::kPressScale, skipScale_, kPressTime);
     if (!picture) return;
-    if (type == eng::TouchEventType::BEGAN || type == eng::TouchEventType::CANCELED) {
-        dialog::pressFeedback(picture, type, skipScale_ * dialog::kPressScale, skipScale_, kPressTime);
-        return;
-    }
-    if (type != eng::TouchEventType::ENDED) return;
     picture->runAction(eng::ScaleTo::create(kPressTime, skipScale_));
     SoundControl::sharedSoundControl()->playEffect("btn", false);
     showStep(step_ + 1);

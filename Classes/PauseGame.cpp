@@ -89,13 +89,8 @@ void PauseGame::onExit() {
 
 void PauseGame::mainBtCallback(eng::Ref* sender, eng::TouchEventType type) {
     if (closing_) return;
-    auto* button = dynamic_cast<eng::Widget*>(sender);
+    eng::Widget* button = dialog::releasedButton(sender, type, dialog::kPressScale, 1.f, kPressTime);
     if (!button) return;
-    if (type == eng::TouchEventType::BEGAN || type == eng::TouchEventType::CANCELED) {
-        dialog::pressFeedback(button, type, dialog::kPressScale, 1.f, kPressTime);
-        return;
-    }
-    if (type != eng::TouchEventType::ENDED) return;
     SoundControl::sharedSoundControl()->playEffect("btn", false);
     closing_ = true;
     button->runAction(eng::ScaleTo::create(kPressTime, 1.f));

@@ -60,13 +60,8 @@ void RateLayer::onExit() {
 
 void RateLayer::mainBtCallback(eng::Ref* sender, eng::TouchEventType type) {
     if (busy_) return;
-    auto* button = dynamic_cast<eng::Widget*>(sender);
+    eng::Widget* button = dialog::releasedButton(sender, type, dialog::kPressScale, 1.f, kPressTime);
     if (!button) return;
-    if (type == eng::TouchEventType::BEGAN || type == eng::TouchEventType::CANCELED) {
-        dialog::pressFeedback(button, type, dialog::kPressScale, 1.f, kPressTime);
-        return;
-    }
-    if (type != eng::TouchEventType::ENDED) return;
     busy_ = true;
     const int tag = button->getTag();
     button->runAction(eng::Sequence::create(eng::ScaleTo::create(kPressTime, 1.f),

@@ -89,15 +89,12 @@ void RebornBubbles::refreshShow() {
 void RebornBubbles::FreeGetBubblesBtCallback(eng::Ref* sender, eng::TouchEventType type) {
     eng::logDebug("FreeGetBubblesBtCallback....");
     if (closing_) return;
-    auto* button = dynamic_cast<eng::Widget*>(sender);
+    auto* widget = dynamic_cast<eng::Widget*>(sender);
+    if (!widget) return;
+    const bool isFree = widget->getTag() == kTagFree;
+    eng::Widget* button = dialog::releasedButton(sender, type, isFree ? kFreePressScale : dialog::kPressScale,
+                                                 isFree ? kFreeScale : 1.f, kPressTime);
     if (!button) return;
-    const bool isFree = button->getTag() == kTagFree;
-    if (type == eng::TouchEventType::BEGAN || type == eng::TouchEventType::CANCELED) {
-        dialog::pressFeedback(button, type, isFree ? kFreePressScale : dialog::kPressScale,
-                              isFree ? kFreeScale : 1.f, kPressTime);
-        return;
-    }
-    if (type != eng::TouchEventType::ENDED) return;
     SoundControl* sound = SoundControl::sharedSoundControl();
     sound->playEffect("btn", false);
     button->runAction(eng::ScaleTo::create(kPressTime, isFree ? kFreeScale : 1.f));
