@@ -3,8 +3,11 @@
 #include "BubbleData.h"
 #include "DownData.h"
 #include "NameFormat.h"
+#include "OpJni.h"
+#include "ScrollLevelLayer.h"
 #include "SoundControl.h"
 #include "UpData.h"
+#include "Welcome.h"
 #include "armature/ArmatureDataManager.h"
 
 eng::Scene* MainScene::scene(int kind) {
@@ -129,17 +132,89 @@ void MainScene::loadFinishedCall(float) {
 
 void MainScene::initCurrentUi(int kind) {
     eng::logDebug("initCurrentUi %d", kind);
+    switch (kind) {
+    case kKindMainMenu:
+        showMainMenu();
+        break;
+    case kKindLevelMap:
+    case kKindLevelStart:
+        showLevelMap();
+        if (kind == kKindLevelStart && levelMap_) levelMap_->addSelectedLayer();
+        break;
+    default:
+        break;
+    }
+}
+
+void MainScene::showMainMenu() {
+    if (welcome_) return;
+    welcome_ = Welcome::create();
+    if (!welcome_) return;
+    welcome_->setDelegate(this);
+    addChild(welcome_);
+}
+
+void MainScene::showLevelMap() {
+    if (levelMap_) return;
+    levelMap_ = ScrollLevelLayer::create();
+    if (!levelMap_) return;
+    levelMap_->setMainScene(this);
+    levelMap_->setDelegate(this);
+    addChild(levelMap_);
 }
 
 void MainScene::removeThisNode(int code, eng::Node* node) {
     eng::logDebug("removeThisNode %d %p", code, (void*)node);
+    switch (code) {
+    case Welcome::kTagPlay:
+        OpJni::hiddenIcon();
+        welcome_ = nullptr;
+        if (node) node->removeFromParentAndCleanup(true);
+        showLevelMap();
+        break;
+    case ScrollLevelLayer::kTagCoins:
+        // The video-offer dialog arrives with the menu dialogs.
+        eng::logInfo("video offer: it comes with the menu dialogs");
+        break;
+    case ScrollLevelLayer::kTagBack:
+        if (node) node->removeFromParentAndCleanup(true);
+        levelMap_ = nullptr;
+        showMainMenu();
+        break;
+    case kCodeVideoOfferClosed:
+        videoOffer_ = nullptr;
+        if (node) node->removeFromParentAndCleanup(true);
+        break;
+    default:
+        break;
+    }
 }
 
 void MainScene::keyBackClicked() {
     SoundControl::sharedSoundControl()->playEffect("btn", false);
+    if (welcome_) {
+        if (!videoOffer_) OpJni::callOnBackPressed();
+        return;
+    }
+    if (levelMap_ && !videoOffer_) {
+        eng::Scene* scene = eng::Director::getInstance()->getRunningScene();
+        if (eng::Node* gift = scene ? scene->getChildByTag(kTagGiftBox) : nullptr) {
+            // The gift box arrives with the menu dialogs; until then Back simply closes what is there.
+            gift->removeFromParentAndCleanup(true);
+            return;
+        }
+        if (levelMap_->closelayer(this)) return;
+        levelMap_->removeFromParentAndCleanup(true);
+        levelMap_ = nullptr;
+        if (!welcome_) {
+            removeAllChildren();
+            showMainMenu();
+        }
+    }
 }
 
 void MainScene::onExit() {
+    eng::LayoutReader::getInstance().purge();
     eng::TextureCache::getInstance().removeAllTextures();
     eng::TextureCache::getInstance().removeUnusedTextures();
     eng::Layer::onExit();
@@ -147,4 +222,6 @@ void MainScene::onExit() {
 
 void MainScene::writeScreens(rapidjson::PrettyWriter<rapidjson::StringBuffer>& w) const {
     if (getChildByTag(kBackgroundTag)) w.String("loading");
+    if (welcome_) w.String("Welcome");
+    if (levelMap_) w.String("ScrollLevelLayer");
 }

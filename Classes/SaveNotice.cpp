@@ -15,22 +15,28 @@ constexpr float kStripHeight = 64.f;   // design units, at the top of the visibl
 constexpr uint8_t kStripOpacity = 170; // a dark strip keeps the text readable over a bright sky
 constexpr int kNoticeZOrder = 100000;  // above every screen and dialog
 
-// Puts the notice at the top of the running scene; false while no scene runs yet (a failure during
-// the launch comes before the first scene).
+// Puts the save notice at the top of the running scene; false while no scene runs yet (a failure
+// during the launch comes before the first scene).
 bool showNotice() {
+    return SaveNotice::showStrip(SaveNotice::kNodeName, SaveNotice::kText);
+}
+
+} // namespace
+
+bool SaveNotice::showStrip(const std::string& name, const std::string& message) {
     eng::Director* director = eng::Director::getInstance();
     eng::Scene* scene = director->getRunningScene();
     if (!scene) return false;
-    if (eng::Node* old = scene->getChildByName(SaveNotice::kNodeName)) old->removeFromParent();
+    if (eng::Node* old = scene->getChildByName(name)) old->removeFromParent();
     const eng::Size visible = director->getVisibleSize();
     const eng::Vec2 origin = director->getVisibleOrigin();
 
     eng::Node* notice = eng::Node::create();
-    notice->setName(SaveNotice::kNodeName);
+    notice->setName(name);
     notice->setPosition(eng::Vec2(origin.x, origin.y + visible.height - kStripHeight));
     notice->addChild(
         eng::LayerColor::create(eng::Color4B(0, 0, 0, kStripOpacity), visible.width, kStripHeight));
-    eng::Label* text = eng::Label::create(SaveNotice::kText, kFont, kFontSize);
+    eng::Label* text = eng::Label::create(message, kFont, kFontSize);
     if (text) {
         text->setPosition(eng::Vec2(visible.width / 2.f, kStripHeight / 2.f));
         notice->addChild(text);
@@ -41,6 +47,8 @@ bool showNotice() {
     scene->addChild(notice, kNoticeZOrder);
     return true;
 }
+
+namespace {
 
 void onSaveState(bool failing) {
     eng::Scheduler* scheduler = eng::Director::getInstance()->getScheduler();

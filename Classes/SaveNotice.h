@@ -1,5 +1,8 @@
-// The one-line notice over the running screen that tells the player progress cannot be saved now.
+// The one-line notice over the running screen that tells the player progress cannot be saved now (and
+// the same strip for other short messages).
 #pragma once
+
+#include <string>
 
 class SaveNotice {
 public:
@@ -19,4 +22,7 @@ public:
     static void install();
     /// Stops listening and retrying (before the store or the director go away).
     static void uninstall();
+    /// Shows `message` in a dark strip at the top of the running scene for a few seconds, as the node
+    /// `name` (a strip of that name already shown is replaced); false while no scene runs.
+    static bool showStrip(const std::string& name, const std::string& message);
 };

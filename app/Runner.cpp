@@ -20,6 +20,7 @@
 #include "Host.h"
 #include "Idle.h"
 #include "LevelData.h"
+#include "MapCommand.h"
 #include "MobClickCpp.h"
 #include "ProgramInfo.h"
 #include "StateDump.h"
@@ -203,6 +204,18 @@ int playScript(const std::vector<ScriptCommand>& commands) {
                 return 1;
             }
             break;
+        case CommandKind::PressLevel: {
+            eng::Vec2 centre;
+            if (!levelButtonCentre(int(c.count), centre)) {
+                std::cerr << "shootpop: script line " << c.line << ": press level " << c.count
+                          << ": its button is not on the level map's screen\n";
+                return 1;
+            }
+            touches().touchBegan(0, centre);
+            stepFrame();
+            touches().touchEnded(0, centre);
+            break;
+        }
         case CommandKind::Booster:
             // Refused like a booster button the board ignores: the script goes on.
             if (!useBooster(c.path))

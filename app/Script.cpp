@@ -107,7 +107,13 @@ bool parseScript(const std::string& text, std::vector<ScriptCommand>& out, std::
             c.path = w[1];
             break;
         case Syntax::Name:
-            if (n != 1) return fail(w[0] + " wants one widget or menu item name");
+            if (n == 2 && w[1] == "level") {
+                if (!toLong(w[2], c.count) || c.count < 1)
+                    return fail("press level wants a level number from 1");
+                c.kind = CommandKind::PressLevel;
+                break;
+            }
+            if (n != 1) return fail(w[0] + " wants one widget or menu item name, or level N");
             c.path = w[1];
             break;
         }

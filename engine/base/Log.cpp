@@ -145,6 +145,10 @@ void logError(const char* format, ...) {
     va_end(args);
 }
 
+void logAssertFailed(const char* message) {
+    logError("Assert failed: %s", message);
+}
+
 void logWarningOnce(const std::string& key, const char* format, ...) {
     {
         LogState& s = state();

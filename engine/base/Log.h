@@ -28,6 +28,10 @@ void logWarning(const char* format, ...) __attribute__((format(printf, 1, 2)));
 /// printf-style logging at Error level.
 void logError(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
+/// Reports a broken expectation the code goes on from, in the engine's assertion format:
+/// "Assert failed: <message>" at Error level.
+void logAssertFailed(const char* message);
+
 /// Logs a warning only the first time `key` is seen (e.g. one warning per missing picture).
 void logWarningOnce(const std::string& key, const char* format, ...) __attribute__((format(printf, 2, 3)));
 /// Forgets every key seen by logWarningOnce (tests that each expect their own first warning).

@@ -1,0 +1,283 @@
+#include "ScrollLevelLayer.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "BoardConstants.h"
+#include "DialogSupport.h"
+#include "GameScene.h"
+#include "GlobalData.h"
+#include "LevelData.h"
+#include "LevelMapData.h"
+#include "LevelSprite.h"
+#include "MainScene.h"
+#include "OpJni.h"
+#include "SaveNotice.h"
+#include "SoundControl.h"
+#include "UiConfig.h"
+#include "UiDelegate.h"
+#include "UserData.h"
+
+namespace {
+
+constexpr const char* kBackground = "UI/UI/bg/bg_Level.jpg";
+// Drawing orders over the map.
+constexpr int kZTopBar = 15;
+constexpr int kZCoinAnimation = 1000;
+// The gift box comes before every level above this one.
+constexpr int kGiftFromLevel = 5;
+// The map opens the gift box this long after it has been built, seconds.
+constexpr float kGiftDelay = 0.3f;
+// Press feedback of the top bar: the coin buttons shrink further than the back button.
+constexpr float kCoinsPressScale = 0.6f;
+constexpr float kCoinsRestScale = 0.8f;
+constexpr float kPressTime = 0.03f;
+// Map pages: eight rows show one page picture (the pages tile in any order).
+constexpr unsigned kRowsPerPage = 8;
+
+constexpr const char* kPackMessages[] = {"shop_999_msg", "shop_499_msg", "shop_1999_msg", "shop_099_msg",
+                                         "shop_4999_msg"};
+
+} // namespace
+
+ScrollLevelLayer* ScrollLevelLayer::create() {
+    return eng::initAutoreleased(new ScrollLevelLayer);
+}
+
+ScrollLevelLayer::~ScrollLevelLayer() {
+    eng::NotificationCenter::getInstance().removeAllObservers(this);
+}
+
+float ScrollLevelLayer::listScale() {
+    const eng::Size visible = eng::Director::getInstance()->getVisibleSize();
+    if (GlobalData::sharedGlobalData()->getFixedHeightMode()) return board::kDesignHeight / visible.height;
+    return 0.5625f / (visible.width / visible.height);
+}
+
+float ScrollLevelLayer::initialOffset(int level, int rows) {
+    const float s = listScale();
+    const float half = kRowHeight * s / 2.f;
+    if (level < 4) return (kListHeight - kRowHeight * float(rows)) * s + half;
+    if (level < rows - 2) return float(level - rows + 3) * kRowHeight * s + half;
+    return half;
+}
+
+bool ScrollLevelLayer::init() {
+    if (!eng::Layer::init()) return false;
+    GlobalData* global = GlobalData::sharedGlobalData();
+    LevelMapData::ShareLevelMapData()->initData(global->getLevelPointFilePath());
+    const eng::Size visible = eng::Director::getInstance()->getVisibleSize();
+    const float s = listScale();
+
+    eng::Sprite* background = eng::Sprite::create(kBackground);
+    background->setPosition(visible.width / 2.f, visible.height / 2.f);
+    const eng::Size texture = background->getContentSize();
+    if (texture.width > 0.f && texture.height > 0.f)
+        background->setScale(visible.width / texture.width, visible.height / texture.height);
+    addChild(background);
+
+    table_ = eng::TableView::create(this, eng::Size(visible.width, kListHeight * s));
+    if (!table_) return false;
+    table_->setDelegate(this);
+    table_->setPosition(0.f, visible.height / 2.f - kListHeight * s / 2.f);
+    addChild(table_);
+    table_->reloadData();
+    UserData* user = UserData::sharedUserData();
+    const int level = user->curLevel != 0 ? user->curLevel : user->GetUnlockLevel();
+    table_->setContentOffset(eng::Vec2(0.f, initialOffset(level, int(numberOfRows(table_)))), false);
+
+    ui_ = dialog::addLayout(this, kLayoutFile, kZTopBar, -1);
+    auto onButton = [this](eng::Ref* sender, eng::TouchEventType type) { btCalback(sender, type); };
+    auto button = [&](const char* name, int tag) {
+        eng::Widget* w = dialog::find(ui_, kLayoutFile, name);
+        if (w) {
+            w->setTag(tag);
+            w->addTouchEventListener(onButton);
+        }
+        return w;
+    };
+    coinsButton_ = button("btn_coins", kTagCoins);
+    addMarker_ = dialog::find(ui_, kLayoutFile, "btn_add");
+    backButton_ = button("btn_back", kTagBack);
+    coinLabel_ = dynamic_cast<eng::AtlasLabel*>(dialog::find(ui_, kLayoutFile, "AtlasLabel_coins"));
+    freeCoinsButton_ = button("btn_FreeCoins", kTagCoins);
+    refreshShow();
+
+    if (global->getGiftShow()) scheduleOnce([this](float dt) { showGift(dt); }, kGiftDelay, "showGift");
+    setTouchEnabled(true);
+    setTag(kTag);
+    return true;
+}
+
+unsigned ScrollLevelLayer::numberOfRows(eng::TableView*) {
+    return unsigned(std::max(0, UiConfig::getInstance()->levelCount));
+}
+
+eng::Size ScrollLevelLayer::rowSize(eng::TableView*, unsigned) {
+    return eng::Size(board::kDesignWidth, kRowHeight * listScale());
+}
+
+eng::Sprite* ScrollLevelLayer::pageSlice(unsigned row) const {
+    UiConfig* config = UiConfig::getInstance();
+    const int pages = int(config->scrollviewbg.size());
+    if (pages == 0) return nullptr;
+    const int page = int(row / kRowsPerPage) % pages + 1;
+    eng::Texture* texture = eng::TextureCache::getInstance().addImage(config->getScrollViewBg(page));
+    if (!texture) return nullptr;
+    const eng::Size size = texture->getContentSize();
+    const float sliceHeight = size.height / float(kRowsPerPage);
+    // Rows run down the page from its top; picture rows are counted from the top too.
+    const eng::Rect rect(0.f, sliceHeight * float(row % kRowsPerPage), size.width, sliceHeight);
+    eng::Sprite* slice = eng::Sprite::createWithTexture(texture, rect);
+    if (!slice) return nullptr;
+    const eng::Size visible = eng::Director::getInstance()->getVisibleSize();
+    slice->setAnchorPoint(eng::Vec2(0.f, 0.f));
+    slice->setScale(visible.width / size.width, kRowHeight * listScale() / sliceHeight);
+    return slice;
+}
+
+eng::TableViewCell* ScrollLevelLayer::cellForRow(eng::TableView* table, unsigned row) {
+    eng::TableViewCell* cell = table->dequeueCell();
+    if (cell)
+        cell->removeAllChildren();
+    else
+        cell = eng::TableViewCell::create();
+    const eng::Size visible = eng::Director::getInstance()->getVisibleSize();
+    cell->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
+    cell->setContentSize(eng::Size(visible.width, kRowHeight * listScale()));
+    if (eng::Sprite* slice = pageSlice(row)) cell->addChild(slice, -1);
+    if (eng::Node* button = LevelSprite::create(int(row) + 1, [this](eng::Ref* sender) { onPlay(sender); }))
+        cell->addChild(button);
+    return cell;
+}
+
+void ScrollLevelLayer::onPlay(eng::Ref* sender) {
+    auto* item = dynamic_cast<eng::Node*>(sender);
+    if (!item || leaving_) return;
+    UserData::sharedUserData()->curLevel = item->getTag() - LevelSprite::kTagFirst;
+    SoundControl::sharedSoundControl()->playEffect("btn", false);
+    goToMainScene(sender);
+}
+
+void ScrollLevelLayer::goToMainScene(eng::Ref*) {
+    const int level = UserData::sharedUserData()->curLevel;
+    // A level that cannot be played keeps the player on the map, told why.
+    const std::string problem = LevelData::checkLevel(level);
+    if (!problem.empty()) {
+        char text[64];
+        std::snprintf(text, sizeof text, "Level %d cannot be played", level);
+        eng::logWarning("level %d cannot be played: %s", level, problem.c_str());
+        SaveNotice::showStrip("level_notice", text);
+        return;
+    }
+    // The gift box before levels above 5 and the loading interstitial arrive with the menu dialogs;
+    // until then the level starts at once.
+    if (level > kGiftFromLevel) {
+        // What the gift box does as it opens: the map does not open it again.
+        GlobalData::sharedGlobalData()->setGiftShow(false);
+        eng::logInfo("level %d: the gift box comes with the menu dialogs", level);
+    }
+    if (eng::Scene* play = GameScene::scene()) {
+        leaving_ = true;
+        eng::Director::getInstance()->replaceScene(play);
+    }
+}
+
+void ScrollLevelLayer::showGift(float) {
+    goToMainScene(this);
+}
+
+void ScrollLevelLayer::scaleAction(eng::TouchEventType type, eng::Widget* widget) {
+    if (!widget) return;
+    const bool coins = widget->getTag() == kTagCoins;
+    if (type == eng::TouchEventType::BEGAN) {
+        widget->runAction(eng::ScaleTo::create(kPressTime, coins ? kCoinsPressScale : dialog::kPressScale));
+    } else if (type == eng::TouchEventType::ENDED || type == eng::TouchEventType::CANCELED) {
+        if (type == eng::TouchEventType::ENDED) SoundControl::sharedSoundControl()->playEffect("btn", false);
+        widget->runAction(eng::ScaleTo::create(kPressTime, coins ? kCoinsRestScale : 1.f));
+    }
+}
+
+void ScrollLevelLayer::btCalback(eng::Ref* sender, eng::TouchEventType type) {
+    auto* widget = dynamic_cast<eng::Widget*>(sender);
+    scaleAction(type, widget);
+    if (type != eng::TouchEventType::ENDED || !widget) return;
+    if (delegate_)
+        delegate_->removeThisNode(widget->getTag(), this);
+    else
+        removeFromParentAndCleanup(true);
+}
+
+void ScrollLevelLayer::refreshShow() {
+    refreshShow2();
+    if (OpJni::callIsVideoReady() || OpJni::hasOffer()) {
+        if (addMarker_) addMarker_->setVisible(true);
+        if (coinsButton_) coinsButton_->setEnabled(true);
+    } else {
+        if (freeCoinsButton_) {
+            freeCoinsButton_->setVisible(false);
+            freeCoinsButton_->setEnabled(false);
+        }
+        if (addMarker_) addMarker_->setVisible(false);
+        if (coinsButton_) coinsButton_->setEnabled(false);
+    }
+}
+
+void ScrollLevelLayer::refreshShow(eng::Ref* sender) {
+    if (!sender) {
+        if (eng::Armature* coin = eng::Armature::create("coin")) {
+            const eng::Size visible = eng::Director::getInstance()->getVisibleSize();
+            coin->setPosition(visible.width / 2.f, visible.height);
+            addChild(coin, kZCoinAnimation);
+            coin->getAnimation()->play("coin_add");
+        }
+    }
+    refreshShow();
+}
+
+void ScrollLevelLayer::refreshShow2() {
+    if (!coinLabel_) return;
+    char text[16];
+    std::snprintf(text, sizeof text, "%d", std::max(0, GlobalData::sharedGlobalData()->GetUserGold()));
+    coinLabel_->setStringValue(text);
+}
+
+void ScrollLevelLayer::addSelectedLayer() {
+    // The level start dialog arrives with the menu dialogs.
+    eng::logInfo("level start dialog for level %d: it comes with the menu dialogs",
+                 UserData::sharedUserData()->curLevel);
+}
+
+bool ScrollLevelLayer::closelayer(eng::Ref*) {
+    if (!selectedDialog_) return false;
+    selectedDialog_->removeFromParentAndCleanup(true);
+    selectedDialog_ = nullptr;
+    return true;
+}
+
+void ScrollLevelLayer::redisplaySelectedUi(eng::Ref*) {
+    refreshShow();
+    addSelectedLayer();
+}
+
+void ScrollLevelLayer::buySkill(eng::Ref*) {
+    refreshShow();
+    eng::logInfo("booster purchase dialog: it comes with the menu dialogs");
+}
+
+void ScrollLevelLayer::onEnter() {
+    eng::Layer::onEnter();
+    eng::NotificationCenter& centre = eng::NotificationCenter::getInstance();
+    centre.addObserver(this, "selected_play_msg", [this](eng::Ref* sender) { goToMainScene(sender); });
+    centre.addObserver(this, "selected_addskill_msg", [this](eng::Ref* sender) { buySkill(sender); });
+    centre.addObserver(this, "buy_xn_nnn_msg", [this](eng::Ref* sender) { redisplaySelectedUi(sender); });
+    for (const char* message : kPackMessages)
+        centre.addObserver(this, message, [this](eng::Ref* sender) { refreshShow(sender); });
+}
+
+void ScrollLevelLayer::onExit() {
+    eng::NotificationCenter::getInstance().removeAllObservers(this);
+    eng::LayoutReader::getInstance().purge();
+    eng::TextureCache::getInstance().removeAllTextures();
+    eng::Layer::onExit();
+}
