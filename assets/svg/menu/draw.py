@@ -312,7 +312,7 @@ def draw_top_bar():
 
     # Free coins: a green pill with a video camera and a small coin; the layout writes "Free".
     def video_coin(x, y, w, h):
-        cx, cy = x + 46, y + h / 2
+        cx, cy = x + 38, y + h / 2
         cam = (f'<rect x="{fmt(cx - 28)}" y="{fmt(cy - 17)}" width="40" height="34" rx="9"/>'
                f'<path d="M{fmt(cx + 14)} {fmt(cy - 5)} L{fmt(cx + 28)} {fmt(cy - 14)} L{fmt(cx + 28)} {fmt(cy + 14)} L{fmt(cx + 14)} {fmt(cy + 5)} Z"/>')
         return (f'<g fill="#1E5E24" opacity="0.45" transform="translate(0 3)" stroke="#1E5E24" stroke-width="3" stroke-linejoin="round">{cam}</g>'
@@ -322,7 +322,7 @@ def draw_top_bar():
 
     for state in ("normal", "pressed", "disabled"):
         sfx = {"normal": "", "pressed": "_down", "disabled": "_off"}[state]
-        text = panel.pill(250, 104, GREY if state == "disabled" else LEAF, video_coin, state,
+        text = panel.pill(270, 104, GREY if state == "disabled" else LEAF, video_coin, state,
                           "Level map free-coins button: green pill with a video camera and a coin")
         text = text.replace("<defs>", "<defs>" + panel.coin_grad("f"), 1)
         write(f"level_free{sfx}.svg", text)
