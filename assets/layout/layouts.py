@@ -117,6 +117,19 @@ def slider(name, bar, fill, thumb, position, percent=0, z=0, **extra):
     return _widget("slider", name, position, z, bar=bar, progress=fill, thumb=thumb, percent=percent, **extra)
 
 
+def checkbox(name, background, position, selected_background=None, cross=None, tag=None, z=0, scale=None,
+             **extra):
+    """A check box: `background` while unselected; when selected, `selected_background` with `cross` over it."""
+    pics = {"background": background}
+    if selected_background:
+        pics["backgroundSelected"] = selected_background
+    if cross:
+        pics["cross"] = cross
+    if tag is not None:
+        extra["tag"] = tag
+    return _widget("checkbox", name, position, z, scale=scale, **pics, **extra)
+
+
 def title(value, size=38, color=WHITE):
     """A button's title in the game's font."""
     return {"text": value, "font": FONT, "size": size, "color": list(color)}
@@ -464,7 +477,62 @@ def guid_ui():
     return layout(root, [add, remove])
 
 
+# --- the main menu ------------------------------------------------------------------------------------
+# Over "UI/UI/bg/bg_main.jpg": the logo fills the sky, the launcher stands on the hill below the Play
+# button, and the round buttons make one row along the meadow, settings on the left, rate and share on
+# the right. The game shows the host's promotion icon at 0.75 of the width, one to three of "btn_like"'s
+# heights above it (from its height, scale and y), so the column above "btn_like" stays empty up to the
+# Play button. The game gives the widgets their tags as well; the file carries the same ones.
+
+MENU = "UI/UI/menu/"
+MENU_ROW_Y = 150
+
+
+def main_ui():
+    children = [
+        button("btn_play", MENU + "menu_play.png", (360, 720), pressed=MENU + "menu_play_down.png", tag=19991,
+               z=2, title=title("Play", 66)),
+        # A check box is selected while its setting is off: then the greyed icon shows under the red cross.
+        checkbox("CheckBox_music", MENU + "menu_music.png", (120, MENU_ROW_Y), MENU + "menu_music_off.png",
+                 MENU + "menu_cross.png", tag=19997, z=2),
+        checkbox("CheckBox_sound", MENU + "menu_sound.png", (250, MENU_ROW_Y), MENU + "menu_sound_off.png",
+                 MENU + "menu_cross.png", tag=19998, z=2),
+        button("btn_like", MENU + "menu_like.png", (470, MENU_ROW_Y), pressed=MENU + "menu_like_down.png",
+               tag=19993, z=2),
+        button("btn_share", MENU + "menu_share.png", (600, MENU_ROW_Y), pressed=MENU + "menu_share_down.png",
+               tag=19995, z=2),
+    ]
+    return layout(screen_root("main_root", children))
+
+
+# --- the level map's top bar --------------------------------------------------------------------------
+# The list of levels scrolls below the bar (its top row from y 1105), which is drawn over it. The coin
+# plate and the free-coins button share tag 199982 and rest at 0.8: the game presses them to 0.6 and
+# lets them back to 0.8. "btn_add" and the coin digits are children of the plate, so they follow it.
+
+LEVEL = "UI/UI/level/"
+BAR_ROW_Y = 1214
+
+
+def level_ui():
+    coins = button("btn_coins", LEVEL + "level_coin_plate.png", (318, BAR_ROW_Y),
+                   pressed=LEVEL + "level_coin_plate_down.png", tag=199982, scale=0.8, z=2, children=[
+                       atlas("AtlasLabel_coins", "120", SCORE_FONT, SCORE_GLYPH, (160, 45), scale=1.15, z=2),
+                       image("btn_add", HUD + "main_skill_buy.png", (262, 45), scale=1.2, z=3)])
+    children = [
+        image("level_bar", LEVEL + "level_top.png", (0, SCREEN_H - 150), anchor=(0, 0), z=1),
+        button("btn_back", LEVEL + "level_back.png", (62, BAR_ROW_Y), pressed=LEVEL + "level_back_down.png",
+               tag=1981, z=2),
+        coins,
+        button("btn_FreeCoins", LEVEL + "level_free.png", (590, BAR_ROW_Y), pressed=LEVEL + "level_free_down.png",
+               disabled=LEVEL + "level_free_off.png", tag=199982, scale=0.8, z=2, title=title("Free", 34)),
+    ]
+    return layout(screen_root("level_root", children))
+
+
 LAYOUTS = {
+    "UI/Main_UI.ExportJson": main_ui,
+    "UI/Level_UI.ExportJson": level_ui,
     "UI/Game_UI.ExportJson": game_ui,
     "UI/Paused_UI.ExportJson": paused_ui,
     "UI/Win_UI.ExportJson": win_ui,
@@ -535,6 +603,8 @@ def own_size(w, manifest):
         size = w.get("fontSize", 20)
         return (0.62 * size * len(w.get("text", "")), 1.2 * size)
     pic = w.get("picture") or w.get("normal") or w.get("bar")
+    if kind == "checkbox":
+        pic = w.get("background")
     if pic:
         return picture_size(pic, manifest) or (0, 0)
     return (0, 0)

@@ -69,6 +69,8 @@ GLYPHS = {
                "C56 42 60 48 60 58 L60 92"),
     "b": (58, "M10 8 L10 92 M10 67 C10 52 18 42 30 42 C43 42 50 52 50 67 C50 82 43 92 30 92 "
                "C18 92 10 82 10 67"),
+    "h": (56, "M9 8 L9 92 M9 62 C9 49 17 42 28 42 C40 42 47 49 47 62 L47 92"),
+    "P": (60, "M11 92 L11 8 L31 8 C45 8 53 17 53 30 C53 43 45 52 31 52 L11 52"),
 }
 
 
@@ -192,8 +194,10 @@ def gold_sparkle_svg(size, inner, halo, stroke, dot, comment):
                f'<path d="{d}" fill="#FFFBE0" stroke="#FFD54A" stroke-width="{stroke}" '
                f'stroke-linejoin="round"/><circle cx="{c}" cy="{c}" r="{dot}" fill="#FFFFFF"/>', comment, defs)
 
-def atlas(name, chars, cw, ch, fill_stops, outline, comment, edge=None):
-    fill_w = 0.15 * ch
+def atlas(name, chars, cw, ch, fill_stops, outline, comment, edge=None, weight=0.15, folder=HERE):
+    """A digit atlas of `chars` in cells of cw x ch; `weight` is the stroke width as a share of the cell
+    height; the SVG goes into `folder` (this one by default)."""
+    fill_w = weight * ch
     out_w = 0.06 * ch
     scale = (ch - 2 - fill_w - 2 * out_w) / 84.0
     run = []
@@ -205,7 +209,8 @@ def atlas(name, chars, cw, ch, fill_stops, outline, comment, edge=None):
     defs = vgrad("fill", fill_stops, user=(1, ch - 1))
     defs += f'<clipPath id="clipfill"><rect x="0" y="0" width="{cw * len(chars)}" height="{ch}"/></clipPath>'
     body = lettering(run, "url(#fill)", fill_w, outline, out_w, edge=edge, shine=False)
-    write(name, svg(cw * len(chars), ch, body, comment, defs))
+    with open(os.path.join(folder, name), "w", encoding="utf-8") as f:
+        f.write(svg(cw * len(chars), ch, body, comment, defs))
 
 
 WHITE_FILL = [(0, "#FFFFFF"), (0.55, "#FFFFFF"), (1, "#DCD6F2")]
