@@ -86,8 +86,8 @@ eng::Node* LevelSprite::create(int level, std::function<void(eng::Ref*)> handler
 
     MenuEx* menu = MenuEx::create();
     if (!menu) return nullptr;
+    // A menu stands at the row's origin; its anchor is not used for placing (as for every layer).
     menu->setPosition(0.f, 0.f);
-    menu->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
     menu->setTouchPriority(kMenuTouchPriority);
     menu->addChild(item);
     return menu;

@@ -76,6 +76,9 @@ bool ScrollLevelLayer::init() {
         background->setScale(visible.width / texture.width, visible.height / texture.height);
     addChild(background);
 
+    // The map's pages behind the list: they scroll with it and fill the screen around it.
+    pages_ = eng::Node::create();
+    addChild(pages_);
     table_ = eng::TableView::create(this, eng::Size(visible.width, kListHeight * s));
     if (!table_) return false;
     table_->setDelegate(this);
@@ -84,7 +87,9 @@ bool ScrollLevelLayer::init() {
     table_->reloadData();
     UserData* user = UserData::sharedUserData();
     const int level = user->curLevel != 0 ? user->curLevel : user->GetUnlockLevel();
+    buildPages();
     table_->setContentOffset(eng::Vec2(0.f, initialOffset(level, int(numberOfRows(table_)))), false);
+    tableViewDidScroll(table_);
 
     ui_ = dialog::addLayout(this, kLayoutFile, kZTopBar, -1);
     auto onButton = [this](eng::Ref* sender, eng::TouchEventType type) { btCalback(sender, type); };
@@ -117,23 +122,31 @@ eng::Size ScrollLevelLayer::rowSize(eng::TableView*, unsigned) {
     return eng::Size(board::kDesignWidth, kRowHeight * listScale());
 }
 
-eng::Sprite* ScrollLevelLayer::pageSlice(unsigned row) const {
+void ScrollLevelLayer::buildPages() {
     UiConfig* config = UiConfig::getInstance();
     const int pages = int(config->scrollviewbg.size());
-    if (pages == 0) return nullptr;
-    const int page = int(row / kRowsPerPage) % pages + 1;
-    eng::Texture* texture = eng::TextureCache::getInstance().addImage(config->getScrollViewBg(page));
-    if (!texture) return nullptr;
-    const eng::Size size = texture->getContentSize();
-    const float sliceHeight = size.height / float(kRowsPerPage);
-    // Rows run down the page from its top; picture rows are counted from the top too.
-    const eng::Rect rect(0.f, sliceHeight * float(row % kRowsPerPage), size.width, sliceHeight);
-    eng::Sprite* slice = eng::Sprite::createWithTexture(texture, rect);
-    if (!slice) return nullptr;
+    const unsigned rows = numberOfRows(table_);
+    if (pages == 0 || rows == 0) return;
     const eng::Size visible = eng::Director::getInstance()->getVisibleSize();
-    slice->setAnchorPoint(eng::Vec2(0.f, 0.f));
-    slice->setScale(visible.width / size.width, kRowHeight * listScale() / sliceHeight);
-    return slice;
+    const float pageHeight = kRowHeight * listScale() * float(kRowsPerPage);
+    for (unsigned first = 0, n = 0; first < rows; first += kRowsPerPage, ++n) {
+        eng::Sprite* page = eng::Sprite::create(config->getScrollViewBg(int(n) % pages + 1));
+        const eng::Size size = page->getContentSize();
+        if (size.width <= 0.f || size.height <= 0.f) continue;
+        // Hung from the top of the content, one page per eight rows, in the configuration's order.
+        page->setAnchorPoint(eng::Vec2(0.f, 1.f));
+        page->setScale(visible.width / size.width, pageHeight / size.height);
+        page->setPosition(0.f, -pageHeight * float(n));
+        pages_->addChild(page);
+    }
+}
+
+void ScrollLevelLayer::tableViewDidScroll(eng::TableView* table) {
+    // The pages hang from the top of the list's content and follow it as it scrolls.
+    if (!pages_ || !table) return;
+    const float contentHeight = kRowHeight * listScale() * float(numberOfRows(table));
+    pages_->setPosition(table->getPositionX(),
+                        table->getPositionY() + table->getContentOffset().y + contentHeight);
 }
 
 eng::TableViewCell* ScrollLevelLayer::cellForRow(eng::TableView* table, unsigned row) {
@@ -145,7 +158,6 @@ eng::TableViewCell* ScrollLevelLayer::cellForRow(eng::TableView* table, unsigned
     const eng::Size visible = eng::Director::getInstance()->getVisibleSize();
     cell->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
     cell->setContentSize(eng::Size(visible.width, kRowHeight * listScale()));
-    if (eng::Sprite* slice = pageSlice(row)) cell->addChild(slice, -1);
     if (eng::Node* button = LevelSprite::create(int(row) + 1, [this](eng::Ref* sender) { onPlay(sender); }))
         cell->addChild(button);
     return cell;

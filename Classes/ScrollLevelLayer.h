@@ -38,6 +38,8 @@ public:
     unsigned numberOfRows(eng::TableView* table) override;
     eng::Size rowSize(eng::TableView* table, unsigned row) override;
     eng::TableViewCell* cellForRow(eng::TableView* table, unsigned row) override;
+    /// The pages behind the list follow its content.
+    void tableViewDidScroll(eng::TableView* table) override;
 
     /// A level button was pressed: it becomes the current level, which starts.
     void onPlay(eng::Ref* sender);
@@ -72,13 +74,14 @@ public:
 
 protected:
     ScrollLevelLayer() = default;
-    // The page picture slice behind a row, so the pages run on under the buttons as the list scrolls.
-    eng::Sprite* pageSlice(unsigned row) const;
+    // The map's page pictures behind the list, one per eight rows.
+    void buildPages();
 
     MainScene* mainScene_ = nullptr;
     UiDelegate* delegate_ = nullptr;
     eng::UILayer* ui_ = nullptr;
     eng::TableView* table_ = nullptr;
+    eng::Node* pages_ = nullptr;
     eng::AtlasLabel* coinLabel_ = nullptr;
     eng::Widget* backButton_ = nullptr;
     eng::Widget* coinsButton_ = nullptr;

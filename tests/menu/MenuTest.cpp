@@ -79,10 +79,11 @@ TEST_F(MenuTest, TheMapOpensOnTheLevelLastPickedOrTheUnlockedOne) {
     for (const auto& c : cases)
         EXPECT_FLOAT_EQ(ScrollLevelLayer::initialOffset(c.level, 30), c.offset) << c.level;
 
+    // Coming from the main menu, no level is picked yet: the map opens on the unlocked level.
     UserData::sharedUserData()->SetUnlockLevel(6);
+    UserData::sharedUserData()->curLevel = 0;
     ASSERT_NE(openMenu(MainScene::kKindLevelMap), nullptr);
     ASSERT_NE(menu()->getLevelMap(), nullptr);
-    EXPECT_EQ(UserData::sharedUserData()->curLevel, 0) << "no level picked yet";
     EXPECT_FLOAT_EQ(menu()->getLevelMap()->getTableView()->getContentOffset().y,
                     ScrollLevelLayer::initialOffset(6, 30));
     ASSERT_NE(levelButton(6), nullptr);
