@@ -56,7 +56,8 @@ bool isIdle() {
     eng::Scene* scene = director->getRunningScene();
     if (!scene) return true;
     if (auto* menu = dynamic_cast<MainScene*>(scene->getChildByTag(MainScene::kLayerTag)))
-        return menu->isLoaded();
+        // Loaded, and the loading screen has made way for the first screen.
+        return menu->isLoaded() && !menu->getChildByTag(MainScene::kBackgroundTag);
     if (MapLayer* board = runningBoard()) return boardIdle(board);
     return true;
 }

@@ -153,12 +153,14 @@ TEST_F(Program, ABadScriptLineStopsTheRunWithItsNumber) {
 TEST_F(Program, AScriptRunsAndDumpsTheMenuScene) {
     const fs::path script = dir / "s.txt";
     const fs::path dump = dir / "state.json";
-    std::ofstream(script) << "wait_idle 120\ntap 360 640\nback\ndump " << dump.string() << "\n";
+    // A tap on Play opens the level map; Back brings the main menu back.
+    std::ofstream(script) << "wait_idle 120\ntap 360 640\nwait 30\nback\ndump " << dump.string() << "\n";
     ProgramRun r = runProgram("--headless " + data() + " --script " + script.string());
     ASSERT_EQ(r.status, 0) << r.output;
     std::ifstream in(dump);
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_NE(text.find("\"scene\": \"menu\""), std::string::npos) << text;
+    EXPECT_NE(text.find("\"Welcome\""), std::string::npos) << text;
 }
 
 TEST_F(Program, TheSameSeedAndScriptGiveTheSameGame) {

@@ -85,4 +85,29 @@ TEST_F(ProgramRun, AWonLevelIsSavedAndALostOneIsNotAlsoAfterARestart) {
     EXPECT_TRUE(store["music_on"].GetBool()) << "the result panel gave the music its switch back";
 }
 
+TEST_F(ProgramRun, FromTheMainMenuThroughTheMapIntoALevelAndBackToTheMapWithItsStars) {
+    const std::string script = "wait_idle\npress btn_play\nwait 30\ndump " + path("map.json") +
+                               "\npress level 1\nwait_idle\nshoot 360 1000\nwait_idle\nwait 120\n"
+                               "press btn_menu\nwait 60\ndump " +
+                               path("back.json") + "\npress level 30\n";
+    EXPECT_EQ(run("", script), 1) << "level 30 is far below the screen";
+    const rapidjson::Document map = dump("map.json");
+    const rapidjson::Document back = dump("back.json");
+    ASSERT_TRUE(map.IsObject() && back.IsObject());
+    EXPECT_STREQ(map["scene"].GetString(), "menu");
+    ASSERT_EQ(map["screens"].Size(), 1u);
+    EXPECT_STREQ(map["screens"][0].GetString(), "ScrollLevelLayer");
+    EXPECT_STREQ(back["scene"].GetString(), "menu");
+    ASSERT_EQ(back["screens"].Size(), 1u);
+    EXPECT_STREQ(back["screens"][0].GetString(), "ScrollLevelLayer");
+    EXPECT_EQ(back["store"]["unlocked_level"].GetInt(), 2);
+    EXPECT_TRUE(back["store"]["levels"].HasMember("1"));
+    std::ifstream log(dir_.path() / "log.txt");
+    std::stringstream text;
+    text << log.rdbuf();
+    EXPECT_NE(text.str().find("press level 30: its button is not on the level map's screen"),
+              std::string::npos)
+        << text.str();
+}
+
 } // namespace
