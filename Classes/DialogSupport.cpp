@@ -63,6 +63,13 @@ eng::Widget* releasedButton(eng::Ref* sender, eng::TouchEventType type, float do
     return type == eng::TouchEventType::ENDED ? button : nullptr;
 }
 
+void setLabel(eng::Widget* label, const std::string& text) {
+    if (auto* atlas = dynamic_cast<eng::AtlasLabel*>(label))
+        atlas->setStringValue(text);
+    else if (auto* words = dynamic_cast<eng::TextLabel*>(label))
+        words->setText(text);
+}
+
 void pressFeedback(eng::Widget* button, eng::TouchEventType type, float down, float up, float seconds) {
     if (!button) return;
     if (type == eng::TouchEventType::BEGAN)

@@ -38,6 +38,9 @@ float placeForNativeAd(eng::UILayer* ui, eng::Widget* panel, eng::Widget* holder
 /// it is released over it; null for every other event and for a sender that is not a widget.
 eng::Widget* releasedButton(eng::Ref* sender, eng::TouchEventType type, float down, float up, float seconds);
 
+/// Shows `text` on a text or digit label widget (nothing for other widgets).
+void setLabel(eng::Widget* label, const std::string& text);
+
 /// Press feedback of a dialog button: scale to `down` in `seconds` when touched, back to `up` when
 /// released or cancelled.
 void pressFeedback(eng::Widget* button, eng::TouchEventType type, float down, float up, float seconds);

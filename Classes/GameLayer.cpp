@@ -17,7 +17,9 @@
 #include "GameScene.h"
 #include "GlobalData.h"
 #include "GuidUi.h"
+#include "ItemLayer.h"
 #include "LevelData.h"
+#include "LoadLevelLayer.h"
 #include "MainScene.h"
 #include "MapLayer.h"
 #include "OpJni.h"
@@ -937,10 +939,11 @@ void GameLayer::mainBtCallback(eng::Ref* sender, eng::TouchEventType type) {
 void GameLayer::addBuyUi(int kind) {
     effect("btn");
     GlobalData::sharedGlobalData()->setBuySkillType(kind);
-    // The booster purchase dialog itself comes with the menu dialogs; it will be added here at
-    // kZPurchaseDialog and held in purchaseDialog_ until it posts "buy_xn_nnn_msg".
-    (void)kZPurchaseDialog;
-    eng::logInfo("booster purchase asked for kind %d", kind);
+    if (purchaseDialog_) return;
+    if (ItemLayer* dialog = ItemLayer::create()) {
+        addChild(dialog, kZPurchaseDialog);
+        purchaseDialog_ = dialog;
+    }
 }
 
 // ----- the end of a level -----
@@ -1070,14 +1073,8 @@ void GameLayer::saveData(int stars) {
 void GameLayer::leaveLevel() {
     if (leaving_) return;
     leaving_ = true;
-    // The loading interstitial arrives with the menu screens; until then the way out goes straight to
-    // where the interstitial would go, and clears its flag as it would.
-    GlobalData* global = GlobalData::sharedGlobalData();
-    const bool toMap = global->getGiftOrGame();
-    global->setGiftOrGame(false);
-    eng::Scene* next = toMap ? nullptr : GameScene::scene();
-    if (!next) next = MainScene::scene(1);
-    eng::Director::getInstance()->replaceScene(next);
+    // The loading interstitial goes on to the map or to play, by the shared state's giftOrGame.
+    eng::Director::getInstance()->replaceScene(LoadLevelLayer::scene());
 }
 
 void GameLayer::gotoLevelScrollLayer(eng::Ref*) {

@@ -7,9 +7,12 @@
 #include "DialogSupport.h"
 #include "GameScene.h"
 #include "GlobalData.h"
+#include "ItemLayer.h"
 #include "LevelData.h"
 #include "LevelMapData.h"
+#include "LevelSelected.h"
 #include "LevelSprite.h"
+#include "LoadLevelLayer.h"
 #include "MainScene.h"
 #include "OpJni.h"
 #include "SaveNotice.h"
@@ -24,6 +27,7 @@ constexpr const char* kBackground = "UI/UI/bg/bg_Level.jpg";
 // Drawing orders over the map.
 constexpr int kZTopBar = 15;
 constexpr int kZCoinAnimation = 1000;
+constexpr int kZPurchaseDialog = 20;
 // The gift box comes before every level above this one.
 constexpr int kGiftFromLevel = 5;
 // The map opens the gift box this long after it has been built, seconds.
@@ -168,7 +172,11 @@ void ScrollLevelLayer::onPlay(eng::Ref* sender) {
     if (!item || leaving_) return;
     UserData::sharedUserData()->curLevel = item->getTag() - LevelSprite::kTagFirst;
     SoundControl::sharedSoundControl()->playEffect("btn", false);
-    goToMainScene(sender);
+    // The level start dialog comes first, so the boosters can be ticked before every level; its start
+    // button goes on as below.
+    if (getSelectedDialog()) return;
+    addSelectedLayer();
+    if (!getSelectedDialog()) goToMainScene(sender);
 }
 
 void ScrollLevelLayer::goToMainScene(eng::Ref*) {
@@ -189,10 +197,9 @@ void ScrollLevelLayer::goToMainScene(eng::Ref*) {
         GlobalData::sharedGlobalData()->setGiftShow(false);
         eng::logInfo("level %d: the gift box comes with the menu dialogs", level);
     }
-    if (eng::Scene* play = GameScene::scene()) {
-        leaving_ = true;
-        eng::Director::getInstance()->replaceScene(play);
-    }
+    leaving_ = true;
+    GlobalData::sharedGlobalData()->setGiftOrGame(false);
+    eng::Director::getInstance()->replaceScene(LoadLevelLayer::scene());
 }
 
 void ScrollLevelLayer::showGift(float) {
@@ -255,15 +262,23 @@ void ScrollLevelLayer::refreshShow2() {
 }
 
 void ScrollLevelLayer::addSelectedLayer() {
-    // The level start dialog arrives with the menu dialogs.
-    eng::logInfo("level start dialog for level %d: it comes with the menu dialogs",
-                 UserData::sharedUserData()->curLevel);
+    LevelSelected* dialog = LevelSelected::create();
+    if (!dialog) return;
+    dialog->setMainScene(mainScene_);
+    addChild(dialog, LevelSelected::kZOrder);
+    selectedDialog_ = dialog;
+}
+
+eng::Node* ScrollLevelLayer::getSelectedDialog() const {
+    // A dialog that removed itself (start, buy) is no longer open.
+    return selectedDialog_ && selectedDialog_->getParent() == this ? selectedDialog_.get() : nullptr;
 }
 
 bool ScrollLevelLayer::closelayer(eng::Ref*) {
-    if (!selectedDialog_) return false;
-    selectedDialog_->removeFromParentAndCleanup(true);
+    eng::Node* dialog = getSelectedDialog();
     selectedDialog_ = nullptr;
+    if (!dialog) return false;
+    dialog->removeFromParentAndCleanup(true);
     return true;
 }
 
@@ -274,7 +289,7 @@ void ScrollLevelLayer::redisplaySelectedUi(eng::Ref*) {
 
 void ScrollLevelLayer::buySkill(eng::Ref*) {
     refreshShow();
-    eng::logInfo("booster purchase dialog: it comes with the menu dialogs");
+    if (ItemLayer* dialog = ItemLayer::create()) addChild(dialog, kZPurchaseDialog);
 }
 
 void ScrollLevelLayer::onEnter() {

@@ -29,8 +29,10 @@ public:
     void setMainScene(MainScene* scene) { mainScene_ = scene; }
     /// Who hears the top bar's buttons.
     void setDelegate(UiDelegate* delegate) { delegate_ = delegate; }
-    /// Opens the level start dialog over the map (it arrives with the menu dialogs; nothing until then).
+    /// Opens the level start dialog of the current level over the map.
     void addSelectedLayer();
+    /// The level start dialog while it is open, or null.
+    eng::Node* getSelectedDialog() const;
     /// Closes the level start dialog when it is open; true when it closed one.
     bool closelayer(eng::Ref* sender);
 
@@ -41,9 +43,9 @@ public:
     /// The pages behind the list follow its content.
     void tableViewDidScroll(eng::TableView* table) override;
 
-    /// A level button was pressed: it becomes the current level, which starts.
+    /// A level button was pressed: it becomes the current level and its start dialog opens.
     void onPlay(eng::Ref* sender);
-    /// Starts the current level: the gift box first above level 5, else the play scene.
+    /// Starts the current level through the loading interstitial (the gift box first above level 5).
     void goToMainScene(eng::Ref* sender);
     /// The same, from a one-shot timer.
     void showGift(float dt);
@@ -87,6 +89,6 @@ protected:
     eng::Widget* coinsButton_ = nullptr;
     eng::Widget* freeCoinsButton_ = nullptr;
     eng::Widget* addMarker_ = nullptr;
-    eng::Node* selectedDialog_ = nullptr;
+    eng::RefPtr<eng::Node> selectedDialog_;
     bool leaving_ = false;
 };

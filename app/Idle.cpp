@@ -4,6 +4,7 @@
 #include "Bubble.h"
 #include "Engine.h"
 #include "GameLayer.h"
+#include "LoadLevelLayer.h"
 #include "MainScene.h"
 #include "MapLayer.h"
 #include "PlayState.h"
@@ -59,6 +60,9 @@ bool isIdle() {
         // Loaded, and the loading screen has made way for the first screen.
         return menu->isLoaded() && !menu->getChildByTag(MainScene::kBackgroundTag);
     if (MapLayer* board = runningBoard()) return boardIdle(board);
+    // The loading interstitial always goes on to the map or to play.
+    for (eng::Node* child : scene->getChildren())
+        if (dynamic_cast<LoadLevelLayer*>(child)) return false;
     return true;
 }
 

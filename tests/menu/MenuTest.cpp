@@ -121,14 +121,24 @@ TEST_F(MenuTest, ATapOnALevelButtonStartsItButADragOfTwentyUnitsDoesNot) {
     step();
     up(eng::Vec2(at.x + 20.f, at.y));
     step(2);
-    ASSERT_NE(menu(), nullptr) << "20 units is a drag";
+    ASSERT_NE(menu(), nullptr);
+    EXPECT_EQ(menu()->getLevelMap()->getSelectedDialog(), nullptr) << "20 units is a drag";
     down(at);
     move(eng::Vec2(at.x + 19.f, at.y));
     step();
     up(eng::Vec2(at.x + 19.f, at.y));
     step(2);
-    EXPECT_EQ(UserData::sharedUserData()->curLevel, 5);
-    ASSERT_NE(board(), nullptr) << "19 units is a tap: level 5 is played";
+    EXPECT_EQ(UserData::sharedUserData()->curLevel, 5) << "19 units is a tap";
+    // The level start dialog opens; its start button leaves through the loading interstitial.
+    ASSERT_NE(menu()->getLevelMap()->getSelectedDialog(), nullptr);
+    step(60);
+    eng::Widget* start = nullptr;
+    for (eng::Node* child : menu()->getLevelMap()->getSelectedDialog()->getChildren())
+        if (auto* ui = dynamic_cast<eng::UILayer*>(child)) start = ui->getWidgetByName("level_start_bt");
+    ASSERT_NE(start, nullptr);
+    tap(centreOf(start));
+    for (int n = 0; n < 240 && !board(); ++n) step();
+    ASSERT_NE(board(), nullptr);
     EXPECT_EQ(board()->getLevel(), 5);
 }
 

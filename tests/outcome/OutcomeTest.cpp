@@ -29,9 +29,10 @@ TEST_F(OutcomeTest, AWinSavesTheBestAndUnlocksTheNextLevelOnceAndAReplayKeepsThe
     user->SetLevelScore(1, 99999999);
     user->SetLevelStarNum(1, 3);
     step(120); // the panel's entry
-    GameLayer* before = layer();
     press("btn_restart");
-    ASSERT_TRUE(stepUntil([&] { return layer() && layer() != before && board()->getIsBoardReady(); }));
+    // Through the loading interstitial (no play layer) into a new play scene.
+    ASSERT_TRUE(stepUntil([&] { return layer() == nullptr; }, 60));
+    ASSERT_TRUE(stepUntil([&] { return layer() && board()->getIsBoardReady(); }));
     EXPECT_EQ(board()->getLevel(), 1) << "level 1 is replayed straight away";
     stepUntilQuiet(600);
     shootUp();
@@ -162,6 +163,8 @@ TEST_F(OutcomeTest, TheWaysOutGoToTheNextLevelOrTheMapWithTheGiftFlags) {
     ASSERT_NE(startLevel(outcometest::kWin), nullptr);
     eng::NotificationCenter::getInstance().postNotification("result_next_msg");
     step(2);
+    EXPECT_EQ(board(), nullptr) << "the loading interstitial first";
+    step(125);
     EXPECT_EQ(UserData::sharedUserData()->curLevel, 2);
     ASSERT_NE(board(), nullptr);
     EXPECT_EQ(board()->getLevel(), 2) << "levels up to 5 go straight into play";
@@ -172,9 +175,9 @@ TEST_F(OutcomeTest, TheWaysOutGoToTheNextLevelOrTheMapWithTheGiftFlags) {
     restart();
     ASSERT_NE(startLevel(outcometest::kLastLevel), nullptr);
     eng::NotificationCenter::getInstance().postNotification("result_next_msg");
-    step(2);
-    EXPECT_EQ(UserData::sharedUserData()->curLevel, outcometest::kLastLevel);
     EXPECT_TRUE(global->getGiftShow());
+    step(125);
+    EXPECT_EQ(UserData::sharedUserData()->curLevel, outcometest::kLastLevel);
     EXPECT_EQ(board(), nullptr) << "the menu scene";
     eng::Scene* scene = eng::Director::getInstance()->getRunningScene();
     ASSERT_NE(scene, nullptr);

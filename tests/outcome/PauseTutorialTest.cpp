@@ -71,11 +71,12 @@ TEST_F(PauseTest, TheSlidersAreSwitchesThatSnapToTheirHalf) {
 
 TEST_F(PauseTest, RestartPlaysTheLevelAgain) {
     ASSERT_NE(startLevel(outcometest::kStuck), nullptr);
-    GameLayer* before = layer();
     back();
     step(90);
     press("btn_restart");
-    ASSERT_TRUE(stepUntil([&] { return layer() && layer() != before; }, 10));
+    // Through the loading interstitial (no play layer) into a new play scene.
+    ASSERT_TRUE(stepUntil([&] { return layer() == nullptr; }, 10));
+    ASSERT_TRUE(stepUntil([&] { return layer() != nullptr; }, 150));
     EXPECT_EQ(board()->getLevel(), outcometest::kStuck);
     EXPECT_EQ(layer()->getLaveBubbleNum(), 1);
 }
