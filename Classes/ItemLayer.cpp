@@ -8,10 +8,12 @@
 #include "OpJni.h"
 #include "SoundControl.h"
 #include "UiConfig.h"
+#include "VideoOfferLayer.h"
 
 namespace {
 
 constexpr int kZLayout = 20;
+constexpr int kZVideoOffer = 10000;
 constexpr float kPressTime = 0.03f;
 constexpr const char* kBuyNames[3] = {"btn_buy_1", "btn_buy_3", "btn_buy_9"};
 constexpr const char* kPictureNames[3] = {"item_a", "item_b", "item_c"};
@@ -159,9 +161,8 @@ void ItemLayer::buyBtCallback(eng::Ref* sender, eng::TouchEventType type) {
     if (pressedTag_ == kTagCoins) {
         global->setOpa(true);
         eng::NotificationCenter::getInstance().postNotification("create_shop_layer");
-        // The video offer arrives with the rest of the menu dialogs; until then the dialog comes back.
-        eng::logInfo("video offer: it comes with the menu dialogs");
-        show();
+        // It closes with "shop_close_msg", and this dialog shows itself again.
+        if (VideoOfferLayer* offer = VideoOfferLayer::create()) addChild(offer, kZVideoOffer);
         return;
     }
     if (pressedTag_ == kTagClose) {

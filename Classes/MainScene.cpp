@@ -7,8 +7,10 @@
 #include "ScrollLevelLayer.h"
 #include "SoundControl.h"
 #include "UpData.h"
+#include "VideoOfferLayer.h"
 #include "Welcome.h"
 #include "armature/ArmatureDataManager.h"
+#include "giftLayer.h"
 
 eng::Scene* MainScene::scene(int kind) {
     eng::Scene* s = eng::Scene::create();
@@ -173,8 +175,12 @@ void MainScene::removeThisNode(int code, eng::Node* node) {
         showLevelMap();
         break;
     case ScrollLevelLayer::kTagCoins:
-        // The video-offer dialog arrives with the menu dialogs.
-        eng::logInfo("video offer: it comes with the menu dialogs");
+        if (videoOffer_) break;
+        if (VideoOfferLayer* offer = VideoOfferLayer::create()) {
+            offer->setDelegate(this);
+            addChild(offer, kZVideoOffer);
+            videoOffer_ = offer;
+        }
         break;
     case ScrollLevelLayer::kTagBack:
         if (node) node->removeFromParentAndCleanup(true);
@@ -198,9 +204,8 @@ void MainScene::keyBackClicked() {
     }
     if (levelMap_ && !videoOffer_) {
         eng::Scene* scene = eng::Director::getInstance()->getRunningScene();
-        if (eng::Node* gift = scene ? scene->getChildByTag(kTagGiftBox) : nullptr) {
-            // The gift box arrives with the menu dialogs; until then Back simply closes what is there.
-            gift->removeFromParentAndCleanup(true);
+        if (auto* gift = scene ? dynamic_cast<giftLayer*>(scene->getChildByTag(kTagGiftBox)) : nullptr) {
+            gift->closeGiftBox(this);
             return;
         }
         if (levelMap_->closelayer(this)) return;

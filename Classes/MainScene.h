@@ -30,6 +30,8 @@ public:
     static constexpr int kCodeVideoOfferClosed = 3003;
     /// Tag of the gift box on the running scene.
     static constexpr int kTagGiftBox = 5001;
+    /// Drawing order of the video-offer dialog.
+    static constexpr int kZVideoOffer = 35;
 
     /// A new scene holding a new menu layer for the interface kind (0 main menu, 1 level map,
     /// 2 level map with the level start dialog).

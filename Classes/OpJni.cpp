@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "CoinsLayer.h"
 #include "GameLayer.h"
 #include "Host.h"
 #include "base/Log.h"
@@ -156,7 +157,7 @@ extern "C" void Java_com_quernlink_OpMain_coinsReward(JNIEnv*, jclass, jint coin
     if (handlers.showCoinsPopup)
         handlers.showCoinsPopup();
     else
-        eng::logInfo("coinsReward %d: no coins popup is wired", static_cast<int>(coins));
+        CoinsLayer::showOnRunningScene();
 }
 
 extern "C" void Java_com_quernlink_OpMain_paySucc(JNIEnv* env, jclass, jstring productId) {

@@ -9,7 +9,9 @@
 #include "GameResult.h"
 #include "GlobalData.h"
 #include "OpJni.h"
+#include "ShopGame.h"
 #include "SoundControl.h"
+#include "VideoOfferLayer.h"
 
 namespace {
 
@@ -19,6 +21,11 @@ constexpr int kZLayout = 38;
 constexpr float kFreePressScale = 0.55f;
 constexpr float kFreeScale = 0.75f;
 constexpr float kPressTime = 0.1f;
+
+// The coin shop or the video offer over the play layer.
+constexpr int kZShop = 23;
+constexpr const char* kShopMessages[] = {"shop_close_msg", "shop_999_msg", "shop_499_msg",
+                                         "shop_1999_msg",  "shop_099_msg", "shop_4999_msg"};
 
 } // namespace
 
@@ -131,7 +138,20 @@ void RebornBubbles::FreeGetBubblesBtCallback(eng::Ref* sender, eng::TouchEventTy
 }
 
 void RebornBubbles::waitForShop(bool videoOffer) {
-    // The coin shop and the video offer arrive with the menu dialogs. Until they can be opened here the
-    // panel stays on screen, so the player is never left without a way on.
-    eng::logInfo("continue panel: the %s cannot be opened yet", videoOffer ? "video offer" : "coin shop");
+    GameLayer* layer = gameLayer();
+    if (!layer || layer->getChildByTag(GameLayer::kTagShopOnPlay)) return;
+    eng::Node* shop = videoOffer ? static_cast<eng::Node*>(VideoOfferLayer::create())
+                                 : static_cast<eng::Node*>(ShopGame::create());
+    if (!shop) return;
+    SoundControl::sharedSoundControl()->playEffect("btn", false);
+    // The panel waits hidden and comes back on whatever the shop or the offer reports.
+    setVisible(false);
+    for (const char* message : kShopMessages)
+        eng::NotificationCenter::getInstance().addObserver(this, message, [this](eng::Ref*) {
+            setVisible(true);
+            refreshShow();
+            for (const char* m : kShopMessages)
+                eng::NotificationCenter::getInstance().removeObserver(this, m);
+        });
+    layer->addChild(shop, kZShop, GameLayer::kTagShopOnPlay);
 }

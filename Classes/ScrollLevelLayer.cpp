@@ -20,6 +20,7 @@
 #include "UiConfig.h"
 #include "UiDelegate.h"
 #include "UserData.h"
+#include "giftLayer.h"
 
 namespace {
 
@@ -193,9 +194,14 @@ void ScrollLevelLayer::goToMainScene(eng::Ref*) {
     // The gift box before levels above 5 and the loading interstitial arrive with the menu dialogs;
     // until then the level starts at once.
     if (level > kGiftFromLevel) {
-        // What the gift box does as it opens: the map does not open it again.
-        GlobalData::sharedGlobalData()->setGiftShow(false);
-        eng::logInfo("level %d: the gift box comes with the menu dialogs", level);
+        // The gift box first; its play button leaves through the interstitial.
+        eng::Scene* scene = eng::Director::getInstance()->getRunningScene();
+        if (scene && !scene->getChildByTag(giftLayer::kTag))
+            if (giftLayer* gift = giftLayer::create()) {
+                scene->addChild(gift, giftLayer::kZOrder, giftLayer::kTag);
+                return;
+            }
+        if (scene && scene->getChildByTag(giftLayer::kTag)) return;
     }
     leaving_ = true;
     GlobalData::sharedGlobalData()->setGiftOrGame(false);
