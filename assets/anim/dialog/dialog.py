@@ -57,12 +57,16 @@ def whirl():
 
 BODY_Y, LID_Y = -40.0, 46.0      # the body's and the lid's centres: the chest stands round the origin
 SPARKS = 6
+CHEST_SCALE = 1.3
 
 
 def chest():
-    bones = [bone("glow", ["chest_glow.png"], display=-1),
-             bone("body", ["chest_body.png"], z=1, display=-1),
-             bone("lid", ["chest_lid.png"], z=2, display=-1)]
+    # The glow, body and lid hang from "chest", which draws them a third bigger than their pictures;
+    # the sparkles keep their own size.
+    bones = [bone("chest", scaleX=CHEST_SCALE, scaleY=CHEST_SCALE),
+             bone("glow", ["chest_glow.png"], parent="chest", display=-1),
+             bone("body", ["chest_body.png"], parent="chest", z=1, display=-1),
+             bone("lid", ["chest_lid.png"], parent="chest", z=2, display=-1)]
     bones += [bone(f"spark{i}", ["chest_spark.png"], z=3, display=-1) for i in range(SPARKS)]
 
     # Waiting: two bobs a loop, the lid lifting a little on each, glow breathing, sparkles in turn.
@@ -78,7 +82,7 @@ def chest():
                 key(total, display=0, y=LID_Y)],
     }
     for i, a in enumerate(ring(SPARKS, 60.0)):
-        x, y = polar(112.0, a)
+        x, y = polar(146.0, a)
         start = 4 + i * 15
         keys = [hidden(0)] if start else []
         keys += [key(start, display=0, x=x, y=y, s=0.2, opacity=0, ease="sineOut"),
@@ -102,7 +106,7 @@ def chest():
     }
     for i, a in enumerate(ring(SPARKS, 90.0)):
         x0, y0 = polar(20.0, a)
-        x1, y1 = polar(190.0, a)
+        x1, y1 = polar(240.0, a)
         burst[f"spark{i}"] = [hidden(0), key(4, display=0, x=x0, y=y0 + 20, s=0.6, opacity=255, ease="sineOut"),
                               key(38, display=0, x=x1, y=y1 + 20, s=1.4, rotation=180.0, opacity=0), hidden(39),
                               hidden(burst_len)]
