@@ -530,6 +530,197 @@ def level_ui():
     return layout(screen_root("level_root", children))
 
 
+# --- the menu dialogs ---------------------------------------------------------------------------------
+# They open over the level map (the level start dialog, the booster shop, the gift box, the free-coins
+# dialog) or over the play screen (the booster shop, the coin shop, the free-coins dialog). The game
+# gives the buttons their tags as well; the files carry the same ones. Every button has its pressed
+# picture; those the game disables have a disabled one.
+
+DLG = "UI/UI/dialog/"
+SKILL = "UI/UI/skill/"
+
+
+# The level start dialog. The booster slots are the kinds of "selectedskill" in ui_cfg.json (hairballs,
+# +5 bubbles, double score); the game loads each slot's picture and scale from there, the file starts
+# with the same. A slot's count badge or its buy button (never both) sits at the slot's top right. The
+# game attaches one "UILevel_whirl" to each slot picture (its origin is the picture's centre).
+SLOT_X = (-170, 0, 170)
+SLOT_Y = -150
+SLOT_ICONS = ("skill_maoqiu", "skill_add5", "skill_double")
+SLOT_SCALE = 0.9
+
+
+def level_start_slot(k, x):
+    return [
+        image(f"slot{k}_well", DLG + "slot_well.png", (x, SLOT_Y), z=2),
+        image(f"selected_skill{k}_pic", SKILL + SLOT_ICONS[k - 1] + ".png", (x, SLOT_Y), scale=SLOT_SCALE,
+              tag=2055 + k, touchEnabled=True, z=3),
+        panel(f"skill{k}_bt_pannel", (76, 50), (x + 50, SLOT_Y + 52), picture=DLG + "slot_count.png",
+              anchor=[0.5, 0.5], z=4, visible=False, children=[
+                  atlas(f"skill{k}_data", "3", SCORE_FONT, SCORE_GLYPH, (38, 25), z=1)]),
+        button(f"skill{k}_bt", HUD + "main_skill_buy.png", (x + 52, SLOT_Y + 52), pressed=HUD + "main_skill_buy_down.png",
+               tag=2050 + k, scale=1.2, z=4),
+    ]
+
+
+def level_select_ui():
+    stars = []
+    for k, (x, y, sc) in enumerate(((-120, 200, 0.5), (0, 218, 0.6), (120, 200, 0.5)), start=1):
+        stars.append(image(f"level_start_star{k}_1", PANEL + "win_star_off.png", (x, y), scale=sc, z=2))
+        stars.append(image(f"level_start_star{k}_2", PANEL + "win_star_on.png", (x, y), scale=sc, z=3,
+                           visible=False))
+    children = [
+        image("level_start_board", DLG + "board_levelstart.png", (0, 0)),
+        image("level_start_ribbon", PANEL + "ribbon_grape.png", (0, 340), z=2),
+        text("level_start_title", "Level", (-40, 346), size=44, color=WHITE, z=3),
+        atlas("level_data", "12", BIG_FONT, BIG_GLYPH, (64, 348), anchor=(0, 0.5), z=3),
+        button("level_start_close_bt", PANEL + "btn_close.png", (262, 340), pressed=PANEL + "btn_close_down.png",
+               tag=2055, z=4),
+        *stars,
+        image("level_goal_plate", DLG + "goal_plate.png", (0, 70), z=2),
+        image("selected_pic", "UI/GoalPic/goal_star.png", (-193, 70), scale=0.8, z=3),
+        text("clear_label", "Pop the bubbles over all the stars!", (50, 70), size=28, color=INK, area=[360, 90],
+             z=3),
+        text("level_start_boosters", "Pick your boosters", (0, -40), size=30, color=INK, z=2),
+        *[w for k, x in enumerate(SLOT_X, start=1) for w in level_start_slot(k, x)],
+        pic_button("level_start_bt", "btn_green", (0, -305), "Play", tag=2054, size=44, z=2),
+    ]
+    return layout(dialog_root("level_start_root", "level_start_panel", children),
+                  [pop_in("level_start_panel"), pop_out("level_start_panel")])
+
+
+# The booster shop sells one kind in three packs; the game loads the pack pictures, prices and the
+# description from "skillitems" and "buy_notice" of ui_cfg.json. The coin plate and its "+" are the
+# continue panel's; the plate opens the free-coins dialog.
+PACK_X = (-180, 0, 180)
+PACK_Y = 60
+
+
+def item_pack(name, letter, count, x, tag, price):
+    return [
+        image(f"item_{letter}_card", DLG + "pack_card.png", (x, PACK_Y + 30), z=2),
+        image(f"item_{letter}", SKILL + "skill_bomb.png", (x, PACK_Y + 48), z=3),
+        atlas(f"item_{letter}_count", ";" + count, SCORE_FONT, SCORE_GLYPH, (x + 44, PACK_Y - 20), z=4),
+        button(name, DLG + "btn_price.png", (x, PACK_Y - 118), pressed=DLG + "btn_price_down.png",
+               disabled=DLG + "btn_price_off.png", tag=tag, z=3, children=[
+                   atlas(f"AtlasLabel_{count}", price, SCORE_FONT, SCORE_GLYPH, (104, 46), z=1)]),
+    ]
+
+
+def item_ui():
+    coins = pic_button("btn_coins", "coin_plate", (0, 230), tag=1982, disabled=True, z=2, children=[
+        atlas("AtlasLabel_coins", "120", SCORE_FONT, SCORE_GLYPH, (128, 36), z=2),
+        image("btn_add", HUD + "main_skill_buy.png", (212, 36), z=3)])
+    packs = [("btn_buy_1", "a", "1", 20012, "30"), ("btn_buy_3", "b", "3", 20013, "80"),
+             ("btn_buy_9", "c", "9", 20014, "210")]
+    children = [
+        image("item_board", DLG + "board_item.png", (0, 0)),
+        *ribbon_title("item", "Boosters", 330, "ocean"),
+        button("item_btn_close", PANEL + "btn_close.png", (272, 330), pressed=PANEL + "btn_close_down.png",
+               tag=20011, z=4),
+        coins,
+        *[w for (name, letter, count, tag, price), x in zip(packs, PACK_X)
+          for w in item_pack(name, letter, count, x, tag, price)],
+        text("item_text", "Bomb: blasts every bubble around the spot it hits.", (0, -232), size=26, color=INK,
+             area=[520, 90], z=2),
+    ]
+    return layout(dialog_root("item_root", "item_panel", children),
+                  [pop_in("item_panel"), pop_out("item_panel")])
+
+
+# The coin shop: five pack rows, each one button holding its coin pile, coins, discount tag, ad-free
+# mark and price ("shop" of ui_cfg.json). "Panel_buy" is the full-screen panel behind the board: its
+# faint violet wash goes when the shop opens over another dialog's dim (the game switches it off).
+SHOP_ROW_Y = (330, 170, 10, -150, -310)
+SHOP_PACKS = (("btn_buy_0.99", 2042, "$0.99", "100", "", False),
+              ("btn_buy_4.99", 2043, "$4.99", "600", "+20%", False),
+              ("btn_buy_9.99", 2044, "$9.99", "1300", "+30%", True),
+              ("btn_buy_19.99", 2045, "$19.99", "2800", "+40%", True),
+              ("btn_buy_49.99", 2046, "$49.99", "7500", "+50%", True))
+
+
+def shop_row(k, y, spec):
+    name, tag, price, coins, discount, adfree = spec
+    key = name[len("btn_buy_"):]
+    kids = [
+        image(f"shop_coins_{key}", DLG + f"shop_coins_{k}.png", (88, 72), z=1),
+        atlas(f"shop_gold_{key}", coins, BIG_FONT, BIG_GLYPH, (170, 74), anchor=(0, 0.5), z=1),
+        text(f"shop_price_{key}", price, (468, 76), size=34, color=WHITE, z=2),
+    ]
+    if discount:
+        kids.append(image(f"shop_tag_{key}", DLG + "shop_tag.png", (62, 128), z=3, children=[
+            text(f"shop_discount_{key}", discount, (54, 31), size=24, color=WHITE, z=1)]))
+    if adfree:
+        kids.append(image(f"shop_adfree_{key}", DLG + "shop_adfree.png", (352, 72), scale=0.8, z=2))
+    return button(name, DLG + "shop_row.png", (0, y), pressed=DLG + "shop_row_down.png", tag=tag, z=2,
+                  pressedZoom=False, children=kids)
+
+
+def buy_ui():
+    children = [
+        image("buy_board", DLG + "board_shop.png", (0, 0)),
+        *ribbon_title("buy", "Coin shop", 490, "grape"),
+        button("buy_btn_close", PANEL + "btn_close.png", (282, 486), pressed=PANEL + "btn_close_down.png",
+               tag=2041, pressedZoom=False, z=4),
+        *[shop_row(k, y, spec) for k, (y, spec) in enumerate(zip(SHOP_ROW_Y, SHOP_PACKS), start=1)],
+        text("buy_note", "Packs with the mark also switch the ads off.", (0, -440), size=24, color=INK, z=2),
+    ]
+    centre = panel("buy_panel", (0, 0), DIALOG_AT, children=children, touchEnabled=False)
+    backdrop = panel("Panel_buy", (SCREEN_W, SCREEN_H), (0, 0), solid=[42, 26, 94], opacity=70,
+                     children=[centre], touchEnabled=False)
+    # "on" follows "Add" once the buttons wake: the discount tags give a little wave, best deal last.
+    wave = {}
+    for k, spec in enumerate(SHOP_PACKS):
+        if spec[4]:
+            key = spec[0][len("btn_buy_"):]
+            f = k * 8
+            wave[f"shop_tag_{key}"] = [{"frame": f, "scale": 1}, {"frame": f + 8, "scale": 1.22},
+                                       {"frame": f + 16, "scale": 0.94}, {"frame": f + 22, "scale": 1}]
+    return layout(screen_root("buy_root", [backdrop]),
+                  [pop_in("buy_panel"), animation("on", wave), pop_out("buy_panel")])
+
+
+# The gift box. The game reads "play_panel"'s y to place the chest row (at that y less 10 on the
+# 1280-high screen) and makes the chest's touch area half as high as the panel, so "play_panel" is a
+# direct child of the root, centred on the board's chest well.
+GIFT_AT = (360, 660)
+GIFT_ROW = (360, 650)
+
+
+def play_ui():
+    gx, gy = GIFT_AT
+    board_kids = [
+        image("gift_board", DLG + "board_gift.png", (gx, gy)),
+        image("gift_ribbon", PANEL + "ribbon_candy.png", (gx, gy + 320), z=2),
+        text("gift_title", "Gift box!", (gx, gy + 326), size=44, color=WHITE, z=3),
+        button("btn_close", PANEL + "btn_close.png", (gx + 262, gy + 318), pressed=PANEL + "btn_close_down.png",
+               tag=99, z=4),
+        text("gift_level", "Level", (gx - 30, gy + 222), size=32, color=INK, z=2),
+        atlas("AtlasLabel_level", "12", BIG_FONT, BIG_GLYPH, (gx + 36, gy + 224), anchor=(0, 0.5), z=2,
+              color=[155, 107, 242]),
+        text("gift_notice", "Tap the chest for extra bubbles!", (gx, gy - 200), size=28, color=INK, z=2),
+        pic_button("btn_ADplay", "btn_green", (gx, gy - 290), "Play", tag=100, size=44, z=2),
+    ]
+    row = panel("play_panel", (500, 320), GIFT_ROW, anchor=[0.5, 0.5], touchEnabled=False, z=1)
+    return layout(screen_root("gift_root", board_kids + [row]))
+
+
+# The free-coins dialog: a rewarded video or the host's offer wall.
+def free_coins_ui():
+    children = [
+        image("free_board", DLG + "board_freecoins.png", (0, 0)),
+        *ribbon_title("free", "Free coins", 300, "ocean"),
+        pic_button("btn_close", "btn_close", (252, 296), tag=3003, z=4),
+        image("free_pic", DLG + "freecoins_pic.png", (0, 128), z=2),
+        text("free_notice", "Watch a video for free coins!", (0, 16), size=28, color=INK, z=2),
+        pic_button("btn_free", "btn_free", (0, -100), "Watch", tag=3001, disabled=True, size=46, z=2),
+        button("btn_offer", DLG + "btn_offer.png", (0, -245), pressed=DLG + "btn_offer_down.png",
+               disabled=DLG + "btn_offer_off.png", tag=3002, z=2, title=title("Offers", 46)),
+    ]
+    return layout(dialog_root("free_root", "free_panel", children),
+                  [pop_in("free_panel"), pop_out("free_panel")])
+
+
 LAYOUTS = {
     "UI/Main_UI.ExportJson": main_ui,
     "UI/Level_UI.ExportJson": level_ui,
@@ -540,6 +731,11 @@ LAYOUTS = {
     "UI/Reborn_UI.ExportJson": reborn_ui,
     "UI/Rate_UI.ExportJson": rate_ui,
     "UI/guidUi_1.json": guid_ui,
+    "UI/LevelSelectUi_1.json": level_select_ui,
+    "UI/Item_UI.ExportJson": item_ui,
+    "UI/Buy_UI.ExportJson": buy_ui,
+    "UI/Play_UI.ExportJson": play_ui,
+    "UI/FreeCoins_UI.ExportJson": free_coins_ui,
 }
 
 
