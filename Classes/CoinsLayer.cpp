@@ -31,7 +31,10 @@ CoinsLayer* CoinsLayer::create() {
 
 void CoinsLayer::showOnRunningScene() {
     eng::Scene* scene = eng::Director::getInstance()->getRunningScene();
-    if (!scene) return;
+    if (!scene) {
+        eng::logInfo("coinsReward %d: no scene runs, so no coins popup is shown", OpJni::_coinsReward);
+        return;
+    }
     if (CoinsLayer* popup = create()) scene->addChild(popup, kZOrder);
 }
 

@@ -224,9 +224,3 @@ void MainScene::onExit() {
     eng::TextureCache::getInstance().removeUnusedTextures();
     eng::Layer::onExit();
 }
-
-void MainScene::writeScreens(rapidjson::PrettyWriter<rapidjson::StringBuffer>& w) const {
-    if (getChildByTag(kBackgroundTag)) w.String("loading");
-    if (welcome_) w.String("Welcome");
-    if (levelMap_) w.String("ScrollLevelLayer");
-}

@@ -1,9 +1,6 @@
 // The menu scene's layer: the loading screen, the preload, then the main menu or the level map.
 #pragma once
 
-#include <rapidjson/prettywriter.h>
-#include <rapidjson/stringbuffer.h>
-
 #include "Engine.h"
 #include "UiDelegate.h"
 
@@ -71,8 +68,6 @@ public:
     bool isLoaded() const { return loaded_; }
     /// The interface kind the scene was made for (0 main menu, 1 level map, 2 level start dialog).
     int getUiKind() const { return uiKind_; }
-    /// Names of the screens shown, for the headless dump.
-    void writeScreens(rapidjson::PrettyWriter<rapidjson::StringBuffer>& w) const;
 
 protected:
     explicit MainScene(int kind);

@@ -11,12 +11,16 @@
 #include "BoardConstants.h"
 #include "BodyBridge.h"
 #include "Bubble.h"
+#include "CoinsLayer.h"
 #include "DownLayer.h"
 #include "Engine.h"
 #include "GameLayer.h"
 #include "GameResult.h"
 #include "GlobalData.h"
 #include "GuidUi.h"
+#include "ItemLayer.h"
+#include "LevelSelected.h"
+#include "LoadLevelLayer.h"
 #include "MainScene.h"
 #include "MaoQiu.h"
 #include "MapLayer.h"
@@ -26,8 +30,13 @@
 #include "RateLayer.h"
 #include "RebornBubbles.h"
 #include "RemoveLogic.h"
+#include "ScrollLevelLayer.h"
+#include "ShopGame.h"
 #include "UiConfig.h"
 #include "UserData.h"
+#include "VideoOfferLayer.h"
+#include "Welcome.h"
+#include "giftLayer.h"
 
 namespace app {
 
@@ -91,9 +100,29 @@ void writeHud(rapidjson::PrettyWriter<rapidjson::StringBuffer>& w, GameLayer* la
 }
 
 // The open screens below `node`, bottom to top (drawing order), by class name.
-void writePlayScreens(rapidjson::PrettyWriter<rapidjson::StringBuffer>& w, const eng::Node* node) {
+void writeScreensBelow(rapidjson::PrettyWriter<rapidjson::StringBuffer>& w, const eng::Node* node) {
     const char* name = nullptr;
-    if (dynamic_cast<const GameLayer*>(node))
+    if (auto* menu = dynamic_cast<const MainScene*>(node)) {
+        if (menu->getChildByTag(MainScene::kBackgroundTag)) w.String("loading");
+    } else if (dynamic_cast<const Welcome*>(node))
+        name = "Welcome";
+    else if (dynamic_cast<const ScrollLevelLayer*>(node))
+        name = "ScrollLevelLayer";
+    else if (dynamic_cast<const LevelSelected*>(node))
+        name = "LevelSelected";
+    else if (dynamic_cast<const ItemLayer*>(node))
+        name = "ItemLayer";
+    else if (dynamic_cast<const ShopGame*>(node))
+        name = "ShopGame";
+    else if (dynamic_cast<const VideoOfferLayer*>(node))
+        name = "VideoOfferLayer";
+    else if (dynamic_cast<const giftLayer*>(node))
+        name = "giftLayer";
+    else if (dynamic_cast<const CoinsLayer*>(node))
+        name = "CoinsLayer";
+    else if (dynamic_cast<const LoadLevelLayer*>(node))
+        name = "LoadLevelLayer";
+    else if (dynamic_cast<const GameLayer*>(node))
         name = "GameLayer";
     else if (dynamic_cast<const PauseGame*>(node))
         name = "PauseGame";
@@ -106,7 +135,7 @@ void writePlayScreens(rapidjson::PrettyWriter<rapidjson::StringBuffer>& w, const
     else if (dynamic_cast<const RateLayer*>(node))
         name = "RateLayer";
     if (name) w.String(name);
-    for (const eng::Node* child : node->getChildren()) writePlayScreens(w, child);
+    for (const eng::Node* child : node->getChildren()) writeScreensBelow(w, child);
 }
 
 // Booster names of the store, by kind.
@@ -291,12 +320,7 @@ void writeState(rapidjson::PrettyWriter<rapidjson::StringBuffer>& w) {
     }
     w.Key("screens");
     w.StartArray();
-    if (scene) {
-        if (auto* menu = dynamic_cast<MainScene*>(scene->getChildByTag(MainScene::kLayerTag)))
-            menu->writeScreens(w);
-        else
-            writePlayScreens(w, scene);
-    }
+    if (scene) writeScreensBelow(w, scene);
     w.EndArray();
     const eng::Size visible = director->getVisibleSize();
     w.Key("visible_size");
