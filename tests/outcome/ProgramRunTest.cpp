@@ -86,11 +86,11 @@ TEST_F(ProgramRun, AWonLevelIsSavedAndALostOneIsNotAlsoAfterARestart) {
 }
 
 TEST_F(ProgramRun, FromTheMainMenuThroughTheMapIntoALevelAndBackToTheMapWithItsStars) {
-    const std::string script =
-        "wait_idle\npress btn_play\nwait 30\ndump " + path("map.json") +
-        "\npress level 1\nwait 60\npress level_start_bt\nwait 30\nwait_idle\nshoot 360 1000\nwait_idle\nwait 120\n"
-        "press btn_menu\nwait 30\nwait_idle\nwait 30\ndump " +
-        path("back.json") + "\npress level 30\n";
+    const std::string script = "wait_idle\npress btn_play\nwait 30\ndump " + path("map.json") +
+                               "\npress level 1\nwait 60\npress level_start_bt\nwait 30\nwait_idle\nshoot "
+                               "360 1000\nwait_idle\nwait 120\n"
+                               "press btn_menu\nwait 30\nwait_idle\nwait 30\ndump " +
+                               path("back.json") + "\npress level 30\n";
     EXPECT_EQ(run("", script), 1) << "level 30 is far below the screen";
     const rapidjson::Document map = dump("map.json");
     const rapidjson::Document back = dump("back.json");
