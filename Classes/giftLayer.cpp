@@ -109,8 +109,11 @@ void giftLayer::refreshBtn() {
     if (eng::Armature* burst = eng::Armature::create("libaohe1")) {
         burst->setPosition(visible.width / 2.f, rowY_);
         addChild(burst, kZBurst);
+        // Gone when the burst has played out (its start is reported too, at the first update).
         burst->getAnimation()->setMovementEventCallFunc(
-            [](eng::Armature* a, eng::MovementEventType, const std::string&) { a->removeFromParent(); });
+            [](eng::Armature* a, eng::MovementEventType type, const std::string&) {
+                if (type != eng::MovementEventType::START) a->removeFromParent();
+            });
         burst->getAnimation()->play("Lizi");
     }
     OpJni::showGiftAd();
