@@ -41,7 +41,12 @@ std::string usageText() {
            "Shoot Pop, the bubble shooter. Without options it opens the game window.\n"
            "\n"
            "  --help               show this text and exit\n"
-           "  --window WxH         window (or headless frame) size in pixels, e.g. 540x960\n"
+           "  --version            show the program's version and exit\n"
+           "  --fullscreen         open the window in desktop fullscreen (F11 or Alt+Enter toggles it;\n"
+           "                       the window's size, place and fullscreen are remembered between runs)\n"
+           "  --window WxH         window (or headless frame) size in pixels, e.g. 540x960; the picture "
+           "keeps\n"
+           "                       its shape inside a window of another shape\n"
            "  --resources DIR      read game data from DIR instead of the Resources/ folder found\n"
            "                       next to the program or in the source tree\n"
            "  --data-dir DIR       keep saves, host and analytics logs in DIR instead of\n"
@@ -85,6 +90,10 @@ bool parseOptions(int argc, const char* const* argv, Options& o, std::string& er
         };
         if (arg == "--help" || arg == "-h") {
             o.help = true;
+        } else if (arg == "--version") {
+            o.version = true;
+        } else if (arg == "--fullscreen") {
+            o.fullscreen = true;
         } else if (arg == "--headless") {
             o.headless = true;
         } else if (arg == "--verbose") {
