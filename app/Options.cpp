@@ -54,6 +54,8 @@ std::string usageText() {
            "  --host FILE          desktop host settings (JSON: video, purchases, offers)\n"
            "  --seed N             seed the random draws (same seed, same game)\n"
            "  --verbose            show debug lines in the log\n"
+           "  --mute               start muted (M mutes and unmutes; the music and sound\n"
+           "                       switches keep their settings)\n"
            "  --headless           run without a window or sound device, frame by frame\n"
            "  --level N            start straight in the play scene of level N (exit status 2\n"
            "                       with the loader's message when it cannot be played)\n"
@@ -92,6 +94,8 @@ bool parseOptions(int argc, const char* const* argv, Options& o, std::string& er
             o.help = true;
         } else if (arg == "--version") {
             o.version = true;
+        } else if (arg == "--mute") {
+            o.mute = true;
         } else if (arg == "--fullscreen") {
             o.fullscreen = true;
         } else if (arg == "--headless") {

@@ -23,6 +23,7 @@
 #include "MapCommand.h"
 #include "MobClickCpp.h"
 #include "ProgramInfo.h"
+#include "SoundControl.h"
 #include "StateDump.h"
 #include "UserData.h"
 #include "app/Application.h"
@@ -450,6 +451,7 @@ void connectHost(const Options& options, ProgramSession& session) {
 int playGame(const Options& options, const std::vector<ScriptCommand>& script, ProgramSession& session) {
     session.game = std::make_unique<AppDelegate>();
     if (!session.game->applicationDidFinishLaunching()) return 1;
+    if (options.mute) SoundControl::sharedSoundControl()->setMuted(true);
     std::string error;
     if (options.level > 0 && !startLevelDirectly(options.level, error)) {
         std::cerr << "shootpop: --level " << options.level << ": " << error << "\n";
