@@ -334,6 +334,10 @@ std::optional<int> openStore(const Options& options, ProgramSession& session) {
     std::string error;
     if (!eng::KeyValueStore::open(session.dataDir, &error)) {
         std::cerr << "shootpop: " << error << "\n";
+        // A window player started from a menu sees no terminal: say it where they look.
+        if (!options.headless)
+            SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, eng::getAppInfo().name.c_str(),
+                                     (error + ".").c_str(), nullptr);
         return 1;
     }
     session.storeOpen = true;
