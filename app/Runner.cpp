@@ -325,6 +325,7 @@ std::optional<int> findResources(const Options& options, const char* program) {
         std::cerr << "shootpop: cannot find the Resources folder (use --resources DIR)\n";
         return 1;
     }
+    eng::logDebug("resources: %s", files.getResourceRoot().c_str());
     return std::nullopt;
 }
 
