@@ -112,6 +112,13 @@ void noteWindowed(SDL_Window* window, LoopState& state) {
         return;
     SDL_GetWindowSize(window, &state.windowed.width, &state.windowed.height);
     SDL_GetWindowPosition(window, &state.windowed.x, &state.windowed.y);
+    // The place is the client area's, while a new window is placed by its frame: without taking off
+    // the window manager's borders, every run would open a title bar lower.
+    int top = 0, left = 0;
+    if (SDL_GetWindowBordersSize(window, &top, &left, nullptr, nullptr) == 0) {
+        state.windowed.x -= left;
+        state.windowed.y -= top;
+    }
     state.windowed.hasPosition = true;
 }
 
@@ -123,9 +130,9 @@ void toggleFullscreen(SDL_Window* window, LoopState& state) {
         logWarning("fullscreen cannot be %s: %s", goFull ? "entered" : "left", SDL_GetError());
 }
 
-// A mouse position in window points as design coordinates: points to output pixels, out of the bars
-// into the picture, then the director's view.
-Vec2 toDesign(const Renderer& renderer, int x, int y) {
+// A mouse position in window points as a picture pixel: points to output pixels, then out of the bars
+// into the picture.
+Vec2 toPicture(const Renderer& renderer, int x, int y) {
     Vec2 p{float(x), float(y)};
     if (SDL_Window* window = windowOf(renderer)) {
         int w = 0, h = 0;
@@ -133,8 +140,20 @@ Vec2 toDesign(const Renderer& renderer, int x, int y) {
         const Size out = renderer.getOutputSize();
         if (w > 0 && h > 0) p = Vec2(p.x * out.width / float(w), p.y * out.height / float(h));
     }
-    const Letterbox box = fitLetterbox(renderer.getFrameSize(), renderer.getOutputSize());
-    return Director::getInstance()->convertToGL(box.toPicture(p));
+    return fitLetterbox(renderer.getFrameSize(), renderer.getOutputSize()).toPicture(p);
+}
+
+// A mouse position in window points as design coordinates (through the director's view).
+Vec2 toDesign(const Renderer& renderer, int x, int y) {
+    return Director::getInstance()->convertToGL(toPicture(renderer, x, y));
+}
+
+// True when the mouse position lies on the picture, not on a bar: a press on a bar is no touch (a
+// finger cannot land beside a phone's screen either).
+bool onPicture(const Renderer& renderer, int x, int y) {
+    const Vec2 p = toPicture(renderer, x, y);
+    const Size frame = renderer.getFrameSize();
+    return p.x >= 0.f && p.y >= 0.f && p.x < frame.width && p.y < frame.height;
 }
 
 // Minimised or without the keyboard: the game pauses; back with both, it resumes.
@@ -180,7 +199,8 @@ bool handleEvent(const SDL_Event& e, Application& app, const Renderer& renderer,
     case SDL_QUIT:
         return false;
     case SDL_MOUSEBUTTONDOWN:
-        if (e.button.button == SDL_BUTTON_LEFT && !state.mouseDown) {
+        if (e.button.button == SDL_BUTTON_LEFT && !state.mouseDown &&
+            onPicture(renderer, e.button.x, e.button.y)) {
             state.mouseDown = true;
             director->getTouchDispatcher()->touchBegan(0, toDesign(renderer, e.button.x, e.button.y));
         }
