@@ -68,6 +68,10 @@ std::string usageText() {
            "  --screenshot FILE    write the last frame as a PNG\n"
            "  --dump FILE          write the game state as JSON at the end\n"
            "\n"
+           "Keys in the window: Left / Right aim (hold to turn smoothly), Space or Up shoots, Tab or\n"
+           "Down swaps the ready bubbles, P pauses, M mutes and unmutes, Enter presses a dialog's\n"
+           "default button, Escape or Backspace is Back, F11 or Alt+Enter toggles fullscreen.\n"
+           "\n"
            "Script commands, one per line (# starts a comment):\n"
            "  wait N | wait_idle [MAX] | down X Y | move X Y | up X Y | tap X Y | shoot X Y\n"
            "  back | screenshot FILE | dump FILE\n";
