@@ -5,6 +5,7 @@
 #include "Engine.h"
 #include "GlobalData.h"
 #include "HCSVFile.h"
+#include "KeyControl.h"
 #include "LevelData.h"
 #include "LevelMapData.h"
 #include "MainScene.h"
@@ -30,6 +31,7 @@ umeng::MobClickCppDelegate* gAnalyticsHook = nullptr;
 AppDelegate::AppDelegate() = default;
 
 AppDelegate::~AppDelegate() {
+    keys_.reset();
     SaveNotice::uninstall();
     // Singletons end in this order; each is created again on first use if anything still asks.
     LevelData::destroyInstance();
@@ -98,6 +100,10 @@ bool AppDelegate::applicationDidFinishLaunching() {
     OpJni::toaWakenCoin();
     umeng::MobClickCpp::startLevel("01");
     umeng::MobClickCpp::finishLevel("01");
+
+    // The desktop keyboard: pause, mute, aiming and shooting, dialogs' default buttons.
+    keys_ = std::make_unique<KeyControl>();
+    keys_->attach();
 
     // 8. The menu scene.
     director->runWithScene(MainScene::scene(0));

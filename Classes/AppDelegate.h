@@ -1,7 +1,11 @@
 // The application: the launch routine, background and foreground, and the singletons' end.
 #pragma once
 
+#include <memory>
+
 #include "app/Application.h"
+
+class KeyControl;
 
 class AppDelegate : public eng::Application {
 public:
@@ -15,4 +19,8 @@ public:
 
     /// The height-to-width ratio above which the design keeps its width (taller screens).
     static constexpr double kFixedWidthRatio = 1.6;
+
+private:
+    // The desktop keyboard, listening from launch on.
+    std::unique_ptr<KeyControl> keys_;
 };

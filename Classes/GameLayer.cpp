@@ -701,6 +701,12 @@ void GameLayer::keyBackClicked() {
     openPauseDialog();
 }
 
+void GameLayer::pressPauseButton() {
+    eng::Widget* button = uiLayer_ ? uiLayer_->getWidgetByTag(kTagPauseButton) : nullptr;
+    if (!button || !button->canTakeTouches()) return;
+    mainBtCallback(button, eng::TouchEventType::ENDED);
+}
+
 void GameLayer::openPauseDialog() {
     PauseGame* dialog = PauseGame::create();
     if (!dialog) return;

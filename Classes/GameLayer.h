@@ -66,6 +66,9 @@ public:
     /// Back: opens the pause dialog unless an end-of-level panel, the tutorial or the end lock is in
     /// the way (a booster purchase dialog still open goes first).
     void keyBackClicked() override;
+    /// The P key: what a release on the pause button does, with the pause button's rules (nothing
+    /// while the button cannot take touches).
+    void pressPauseButton();
     /// Drops the notification observers when the layer leaves the stage.
     void onExit() override;
 

@@ -651,6 +651,10 @@ eng::Vec2 MapLayer::toBoardPoint(const eng::Vec2& location) const {
     return location - eng::Vec2(margin, 0.f);
 }
 
+eng::Vec2 MapLayer::fromBoardPoint(const eng::Vec2& point) const {
+    return point + (eng::Vec2(100.f, 0.f) - toBoardPoint(eng::Vec2(100.f, 0.f)));
+}
+
 eng::Vec2 MapLayer::slot1BodyPosition() const {
     if (b2Body* body = slot1Bubble_->GetBody())
         return eng::Vec2(body->GetPosition().x * board::kPixelsPerMetre,

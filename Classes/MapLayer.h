@@ -93,6 +93,15 @@ public:
     void stepPhysics(float dt);
     /// A touch location in board coordinates (the field is shifted on wide screens).
     eng::Vec2 toBoardPoint(const eng::Vec2& location) const;
+    /// A board point as a touch location (the inverse of toBoardPoint).
+    eng::Vec2 fromBoardPoint(const eng::Vec2& point) const;
+    /// Where a shot leaves from, as a touch location: the ready bubble in the launcher.
+    eng::Vec2 getAimOrigin() const { return fromBoardPoint(slot1BodyPosition()); }
+    /// The launcher's centre as a touch location (a tap there swaps the ready bubbles), or the aim
+    /// origin when there is no launcher.
+    eng::Vec2 getLauncherLocation() const {
+        return launcher_ ? fromBoardPoint(launcher_->getPosition()) : getAimOrigin();
+    }
 
     // ----- grid -----
     /// The fixed bubble of a cell, null when empty or outside the grid.

@@ -212,6 +212,22 @@ bool SoundControl::SetIsSoundOn(bool on) {
     return previous;
 }
 
+void SoundControl::setMuted(bool muted) {
+    if (muted == muted_) return;
+    eng::AudioBackend& backend = audio();
+    if (muted) {
+        volumeBeforeMuteEffects_ = backend.getEffectsVolume();
+        volumeBeforeMuteMusic_ = backend.getBackgroundMusicVolume();
+        backend.setEffectsVolume(0.f);
+        backend.setBackgroundMusicVolume(0.f);
+    } else {
+        backend.setEffectsVolume(volumeBeforeMuteEffects_);
+        backend.setBackgroundMusicVolume(volumeBeforeMuteMusic_);
+    }
+    muted_ = muted;
+    eng::logInfo("sound %s", muted ? "muted" : "unmuted");
+}
+
 size_t SoundControl::getQueuedCount() const {
     return gQueue.size();
 }

@@ -68,6 +68,12 @@ public:
     /// previous value.
     bool SetIsSoundOn(bool on);
 
+    /// Mutes or unmutes music and effects together (the M key, --mute). Only the volume goes: the two
+    /// switches and what plays keep their state, so unmuting brings back exactly what the switches allow.
+    void setMuted(bool muted);
+    /// True while muted.
+    bool isMuted() const { return muted_; }
+
     /// The first open record named `name` (its last play time becomes `time` unless `time` is 0);
     /// otherwise the second record of the list, or an empty record when the list is shorter.
     SOUNDPARAM useNameFindPath(const std::string& name, int time);
@@ -89,4 +95,7 @@ private:
     int32_t queueTime_ = 0;
     std::vector<SOUNDPARAM> sounds_;
     bool musicPlaying_ = false;
+    bool muted_ = false;
+    float volumeBeforeMuteEffects_ = 1.f;
+    float volumeBeforeMuteMusic_ = 1.f;
 };

@@ -41,14 +41,24 @@ std::string usageText() {
            "Shoot Pop, the bubble shooter. Without options it opens the game window.\n"
            "\n"
            "  --help               show this text and exit\n"
-           "  --window WxH         window (or headless frame) size in pixels, e.g. 540x960\n"
-           "  --resources DIR      read game data from DIR instead of the Resources/ folder found\n"
-           "                       next to the program or in the source tree\n"
+           "  --version            show the program's version and exit\n"
+           "  --fullscreen         open the window in desktop fullscreen (F11 or Alt+Enter toggles it;\n"
+           "                       the window's size, place and fullscreen are remembered between runs)\n"
+           "  --window WxH         window (or headless frame) size in pixels, e.g. 540x960; the picture "
+           "keeps\n"
+           "                       its shape inside a window of another shape\n"
+           "  --resources DIR      read game data from DIR; without it the first found of:\n"
+           "                       Resources/ next to the program, ../share/shootpop/ from the\n"
+           "                       program's folder (an installed copy), Resources/ up to four\n"
+           "                       folders above the program (a build tree), the source tree's\n"
+           "                       Resources/\n"
            "  --data-dir DIR       keep saves, host and analytics logs in DIR instead of\n"
            "                       $XDG_DATA_HOME/shootpop (or ~/.local/share/shootpop)\n"
            "  --host FILE          desktop host settings (JSON: video, purchases, offers)\n"
            "  --seed N             seed the random draws (same seed, same game)\n"
            "  --verbose            show debug lines in the log\n"
+           "  --mute               start muted (M mutes and unmutes; the music and sound\n"
+           "                       switches keep their settings)\n"
            "  --headless           run without a window or sound device, frame by frame\n"
            "  --level N            start straight in the play scene of level N (exit status 2\n"
            "                       with the loader's message when it cannot be played)\n"
@@ -57,6 +67,10 @@ std::string usageText() {
            "  --script FILE        play a script of touches and waits (headless)\n"
            "  --screenshot FILE    write the last frame as a PNG\n"
            "  --dump FILE          write the game state as JSON at the end\n"
+           "\n"
+           "Keys in the window: Left / Right aim (hold to turn smoothly), Space or Up shoots, Tab or\n"
+           "Down swaps the ready bubbles, P pauses, M mutes and unmutes, Enter presses a dialog's\n"
+           "default button, Escape or Backspace is Back, F11 or Alt+Enter toggles fullscreen.\n"
            "\n"
            "Script commands, one per line (# starts a comment):\n"
            "  wait N | wait_idle [MAX] | down X Y | move X Y | up X Y | tap X Y | shoot X Y\n"
@@ -85,6 +99,12 @@ bool parseOptions(int argc, const char* const* argv, Options& o, std::string& er
         };
         if (arg == "--help" || arg == "-h") {
             o.help = true;
+        } else if (arg == "--version") {
+            o.version = true;
+        } else if (arg == "--mute") {
+            o.mute = true;
+        } else if (arg == "--fullscreen") {
+            o.fullscreen = true;
         } else if (arg == "--headless") {
             o.headless = true;
         } else if (arg == "--verbose") {

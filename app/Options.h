@@ -9,6 +9,11 @@ struct Options {
     bool help = false;
     bool headless = false;
     bool verbose = false;
+    bool version = false;
+    /// Open the window in desktop fullscreen (whatever the last run ended with).
+    bool fullscreen = false;
+    /// Start with music and effects muted (M unmutes; the sound switches stay as they are).
+    bool mute = false;
     /// Frames to run (headless: default 60 without a script; window: until closed when negative).
     long frames = -1;
     std::string screenshot;

@@ -23,6 +23,7 @@
 #include "MapCommand.h"
 #include "MobClickCpp.h"
 #include "ProgramInfo.h"
+#include "SoundControl.h"
 #include "StateDump.h"
 #include "UserData.h"
 #include "app/Application.h"
@@ -247,6 +248,7 @@ public:
     bool storeOpen = false;
     bool videoStarted = false;
     std::unique_ptr<eng::Renderer> renderer;
+    eng::WindowPlacement placement;
     std::unique_ptr<host::DesktopHost> desktopHost;
     std::unique_ptr<AppDelegate> game;
 
@@ -293,6 +295,10 @@ std::optional<int> readCommandLine(int argc, const char* const* argv, Options& o
         std::cout << usageText();
         return 0;
     }
+    if (options.version) {
+        std::cout << eng::getAppInfo().name << " " << SHOOTPOP_VERSION << "\n";
+        return 0;
+    }
     eng::setLogLevel(options.verbose ? eng::LogLevel::Debug : eng::LogLevel::Info);
     if (options.script.empty()) return std::nullopt;
     std::string text;
@@ -319,6 +325,7 @@ std::optional<int> findResources(const Options& options, const char* program) {
         std::cerr << "shootpop: cannot find the Resources folder (use --resources DIR)\n";
         return 1;
     }
+    eng::logDebug("resources: %s", files.getResourceRoot().c_str());
     return std::nullopt;
 }
 
@@ -328,6 +335,10 @@ std::optional<int> openStore(const Options& options, ProgramSession& session) {
     std::string error;
     if (!eng::KeyValueStore::open(session.dataDir, &error)) {
         std::cerr << "shootpop: " << error << "\n";
+        // A window player started from a menu sees no terminal: say it where they look.
+        if (!options.headless)
+            SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, eng::getAppInfo().name.c_str(),
+                                     (error + ".").c_str(), nullptr);
         return 1;
     }
     session.storeOpen = true;
@@ -337,6 +348,50 @@ std::optional<int> openStore(const Options& options, ProgramSession& session) {
 // Same seed, same game: headless runs default to seed 0, the window to the clock.
 void seedRandom(const Options& options) {
     srand48(options.seedGiven ? options.seed : (options.headless ? 0 : long(time(nullptr))));
+}
+
+// The window's picture, relative to the resource folder.
+constexpr const char* kWindowIcon = "UI/app_icon.png";
+
+// Keys of the window's last size, place and fullscreen in the key-value store, next to the saves.
+constexpr const char* kKeyWindowWidth = "desktop_window_width";
+constexpr const char* kKeyWindowHeight = "desktop_window_height";
+constexpr const char* kKeyWindowPlaced = "desktop_window_placed";
+constexpr const char* kKeyWindowX = "desktop_window_x";
+constexpr const char* kKeyWindowY = "desktop_window_y";
+constexpr const char* kKeyFullscreen = "desktop_fullscreen";
+
+// The window as the last run left it; a first run opens the suggested size, centred.
+eng::WindowPlacement loadWindowPlacement(const eng::Size& suggested) {
+    eng::WindowPlacement p;
+    p.width = int(suggested.width);
+    p.height = int(suggested.height);
+    eng::KeyValueStore* store = eng::KeyValueStore::getInstance();
+    if (!store) return p;
+    const int w = store->getIntegerForKey(kKeyWindowWidth, 0);
+    const int h = store->getIntegerForKey(kKeyWindowHeight, 0);
+    // A size out of reason (a hand-edited store) is not used.
+    if (w >= 90 && h >= 160 && w <= 16384 && h <= 16384) {
+        p.width = w;
+        p.height = h;
+    }
+    p.hasPosition = store->getBoolForKey(kKeyWindowPlaced, false);
+    p.x = store->getIntegerForKey(kKeyWindowX, 0);
+    p.y = store->getIntegerForKey(kKeyWindowY, 0);
+    p.fullscreen = store->getBoolForKey(kKeyFullscreen, false);
+    return p;
+}
+
+void saveWindowPlacement(const eng::WindowPlacement& p) {
+    eng::KeyValueStore* store = eng::KeyValueStore::getInstance();
+    if (!store || p.width <= 0 || p.height <= 0) return;
+    store->setIntegerForKey(kKeyWindowWidth, p.width);
+    store->setIntegerForKey(kKeyWindowHeight, p.height);
+    store->setBoolForKey(kKeyWindowPlaced, p.hasPosition);
+    store->setIntegerForKey(kKeyWindowX, p.x);
+    store->setIntegerForKey(kKeyWindowY, p.y);
+    store->setBoolForKey(kKeyFullscreen, p.fullscreen);
+    store->flush();
 }
 
 // Starts video and gives the director its frame: an off-screen frame of the design screen (or --size)
@@ -362,15 +417,25 @@ std::optional<int> openFrame(const Options& options, ProgramSession& session) {
                       options.windowHeight > 0 ? float(options.windowHeight) : info.designSize.height));
         return std::nullopt;
     }
-    const eng::Size size = options.windowWidth > 0
-                               ? eng::Size(float(options.windowWidth), float(options.windowHeight))
-                               : eng::suggestWindowSize(info.designSize);
-    session.renderer = eng::Renderer::createWindow(info.name, int(size.width), int(size.height));
+    // The picture is always the design screen's shape; the window may take any size around it.
+    SDL_SetHint(SDL_HINT_APP_NAME, info.name.c_str());
+    SDL_SetHint("SDL_VIDEO_X11_WMCLASS", info.dataFolderName.c_str());
+    SDL_SetHint("SDL_VIDEO_WAYLAND_WMCLASS", info.dataFolderName.c_str());
+    const eng::Size picture = eng::suggestWindowSize(info.designSize);
+    eng::WindowPlacement placement = loadWindowPlacement(picture);
+    if (options.windowWidth > 0) {
+        placement.width = options.windowWidth;
+        placement.height = options.windowHeight;
+    }
+    if (options.fullscreen) placement.fullscreen = true;
+    session.placement = placement;
+    session.renderer = eng::Renderer::createWindow(info.name, info.designSize, placement);
     if (!session.renderer) {
         std::cerr << "shootpop: cannot open the game window\n";
         return 1;
     }
     eng::Director::getInstance()->setFrameSize(session.renderer->getFrameSize());
+    eng::setWindowIcon(*session.renderer, eng::FileUtils::getInstance().fullPathForFilename(kWindowIcon));
     if (auto mixer = eng::AudioEngine::createMixerBackend())
         eng::AudioEngine::getInstance().setBackend(std::move(mixer));
     else
@@ -391,6 +456,7 @@ void connectHost(const Options& options, ProgramSession& session) {
 int playGame(const Options& options, const std::vector<ScriptCommand>& script, ProgramSession& session) {
     session.game = std::make_unique<AppDelegate>();
     if (!session.game->applicationDidFinishLaunching()) return 1;
+    if (options.mute) SoundControl::sharedSoundControl()->setMuted(true);
     std::string error;
     if (options.level > 0 && !startLevelDirectly(options.level, error)) {
         std::cerr << "shootpop: --level " << options.level << ": " << error << "\n";
@@ -406,7 +472,11 @@ int playGame(const Options& options, const std::vector<ScriptCommand>& script, P
         eng::WindowLoopOptions loop;
         loop.maxFrames = options.frames;
         loop.screenshot = options.screenshot;
+        loop.startPlacement = session.placement;
+        eng::WindowPlacement last = session.placement;
+        loop.finalPlacement = &last;
         status = eng::runWindowLoop(*session.game, *session.renderer, loop);
+        saveWindowPlacement(last);
     }
     if (status == 0 && !options.dump.empty() && !writeDump(options.dump)) status = 1;
     return status;

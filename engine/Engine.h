@@ -16,6 +16,7 @@
 #include "action/ActionInterval.h"
 #include "action/ActionManager.h"
 
+#include "input/KeyboardDispatcher.h"
 #include "input/KeypadDispatcher.h"
 #include "input/Touch.h"
 #include "input/TouchDispatcher.h"

@@ -1,15 +1,19 @@
 #include "app/Application.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <algorithm>
 #include <chrono>
 #include <thread>
 
 #include "app/Director.h"
+#include "app/FramePacer.h"
 #include "base/Log.h"
+#include "input/KeyboardDispatcher.h"
 #include "input/KeypadDispatcher.h"
 #include "input/TouchDispatcher.h"
+#include "render/Letterbox.h"
 #include "render/Renderer.h"
 
 namespace eng {
@@ -55,51 +59,191 @@ Size suggestWindowSize(const Size& design) {
 
 namespace {
 
-Vec2 toDesign(int x, int y) {
-    return Director::getInstance()->convertToGL(Vec2(float(x), float(y)));
+// Steps a drawn frame may run to catch up with the clock when drawing falls behind.
+constexpr int kMaxCatchUpSteps = 4;
+
+Key keyOf(SDL_Keycode sym) {
+    switch (sym) {
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+        return Key::Enter;
+    case SDLK_SPACE:
+        return Key::Space;
+    case SDLK_TAB:
+        return Key::Tab;
+    case SDLK_LEFT:
+        return Key::Left;
+    case SDLK_RIGHT:
+        return Key::Right;
+    case SDLK_UP:
+        return Key::Up;
+    case SDLK_DOWN:
+        return Key::Down;
+    case SDLK_F11:
+        return Key::F11;
+    default:
+        if (sym >= SDLK_a && sym <= SDLK_z) return Key(int(Key::A) + int(sym - SDLK_a));
+        return Key::Unknown;
+    }
+}
+
+// What the loop keeps between events: the finger, the background state and the window's last place
+// and size outside fullscreen (what the next run opens with).
+struct LoopState {
+    bool mouseDown = false;
+    bool minimised = false;
+    bool focused = true;
+    bool inBackground = false;
+    WindowPlacement windowed;
+};
+
+SDL_Window* windowOf(const Renderer& renderer) {
+    return static_cast<SDL_Window*>(renderer.getNativeWindow());
+}
+
+bool isFullscreen(SDL_Window* window) {
+    return window && (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+// Records the window's place and size while it is an ordinary window.
+void noteWindowed(SDL_Window* window, LoopState& state) {
+    if (!window || isFullscreen(window) ||
+        (SDL_GetWindowFlags(window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED)) != 0)
+        return;
+    SDL_GetWindowSize(window, &state.windowed.width, &state.windowed.height);
+    SDL_GetWindowPosition(window, &state.windowed.x, &state.windowed.y);
+    // The place is the client area's, while a new window is placed by its frame: without taking off
+    // the window manager's borders, every run would open a title bar lower.
+    int top = 0, left = 0;
+    if (SDL_GetWindowBordersSize(window, &top, &left, nullptr, nullptr) == 0) {
+        state.windowed.x -= left;
+        state.windowed.y -= top;
+    }
+    state.windowed.hasPosition = true;
+}
+
+void toggleFullscreen(SDL_Window* window, LoopState& state) {
+    if (!window) return;
+    const bool goFull = !isFullscreen(window);
+    if (goFull) noteWindowed(window, state);
+    if (SDL_SetWindowFullscreen(window, goFull ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+        logWarning("fullscreen cannot be %s: %s", goFull ? "entered" : "left", SDL_GetError());
+}
+
+// A mouse position in window points as a picture pixel: points to output pixels, then out of the bars
+// into the picture.
+Vec2 toPicture(const Renderer& renderer, int x, int y) {
+    Vec2 p{float(x), float(y)};
+    if (SDL_Window* window = windowOf(renderer)) {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window, &w, &h);
+        const Size out = renderer.getOutputSize();
+        if (w > 0 && h > 0) p = Vec2(p.x * out.width / float(w), p.y * out.height / float(h));
+    }
+    return fitLetterbox(renderer.getFrameSize(), renderer.getOutputSize()).toPicture(p);
+}
+
+// A mouse position in window points as design coordinates (through the director's view).
+Vec2 toDesign(const Renderer& renderer, int x, int y) {
+    return Director::getInstance()->convertToGL(toPicture(renderer, x, y));
+}
+
+// True when the mouse position lies on the picture, not on a bar: a press on a bar is no touch (a
+// finger cannot land beside a phone's screen either).
+bool onPicture(const Renderer& renderer, int x, int y) {
+    const Vec2 p = toPicture(renderer, x, y);
+    const Size frame = renderer.getFrameSize();
+    return p.x >= 0.f && p.y >= 0.f && p.x < frame.width && p.y < frame.height;
+}
+
+// Minimised or without the keyboard: the game pauses; back with both, it resumes.
+void updateBackground(Application& app, LoopState& state) {
+    Director* director = Director::getInstance();
+    const bool away = state.minimised || !state.focused;
+    if (away == state.inBackground) return;
+    state.inBackground = away;
+    if (away) {
+        if (state.mouseDown) {
+            state.mouseDown = false;
+            director->getTouchDispatcher()->touchCancelled(0, Vec2());
+        }
+        director->getKeyboardDispatcher()->releaseAll();
+        app.applicationDidEnterBackground();
+    } else {
+        app.applicationWillEnterForeground();
+    }
+}
+
+void handleKeyDown(const SDL_KeyboardEvent& key, const Renderer& renderer, LoopState& state) {
+    Director* director = Director::getInstance();
+    const SDL_Keycode sym = key.keysym.sym;
+    if (sym == SDLK_F11 || ((sym == SDLK_RETURN || sym == SDLK_KP_ENTER) && (key.keysym.mod & KMOD_ALT))) {
+        if (key.repeat == 0) toggleFullscreen(windowOf(renderer), state);
+        return;
+    }
+    if (sym == SDLK_ESCAPE || sym == SDLK_BACKSPACE || sym == SDLK_AC_BACK) {
+        if (key.repeat == 0) director->getKeypadDispatcher()->dispatchBack();
+        return;
+    }
+    if (sym == SDLK_MENU) {
+        if (key.repeat == 0) director->getKeypadDispatcher()->dispatchMenu();
+        return;
+    }
+    director->getKeyboardDispatcher()->keyPressed(keyOf(sym), key.repeat != 0);
 }
 
 // Turns one SDL event into engine input; false when the program should quit.
-bool handleEvent(const SDL_Event& e, Application& app, bool& mouseDown, bool& inBackground) {
+bool handleEvent(const SDL_Event& e, Application& app, const Renderer& renderer, LoopState& state) {
     Director* director = Director::getInstance();
     switch (e.type) {
     case SDL_QUIT:
         return false;
     case SDL_MOUSEBUTTONDOWN:
-        if (e.button.button == SDL_BUTTON_LEFT && !mouseDown) {
-            mouseDown = true;
-            director->getTouchDispatcher()->touchBegan(0, toDesign(e.button.x, e.button.y));
+        if (e.button.button == SDL_BUTTON_LEFT && !state.mouseDown &&
+            onPicture(renderer, e.button.x, e.button.y)) {
+            state.mouseDown = true;
+            director->getTouchDispatcher()->touchBegan(0, toDesign(renderer, e.button.x, e.button.y));
         }
         break;
     case SDL_MOUSEMOTION:
-        if (mouseDown) director->getTouchDispatcher()->touchMoved(0, toDesign(e.motion.x, e.motion.y));
+        if (state.mouseDown)
+            director->getTouchDispatcher()->touchMoved(0, toDesign(renderer, e.motion.x, e.motion.y));
         break;
     case SDL_MOUSEBUTTONUP:
-        if (e.button.button == SDL_BUTTON_LEFT && mouseDown) {
-            mouseDown = false;
-            director->getTouchDispatcher()->touchEnded(0, toDesign(e.button.x, e.button.y));
+        if (e.button.button == SDL_BUTTON_LEFT && state.mouseDown) {
+            state.mouseDown = false;
+            director->getTouchDispatcher()->touchEnded(0, toDesign(renderer, e.button.x, e.button.y));
         }
         break;
     case SDL_KEYDOWN:
-        if (e.key.repeat == 0 && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_BACKSPACE ||
-                                  e.key.keysym.sym == SDLK_AC_BACK))
-            director->getKeypadDispatcher()->dispatchBack();
-        else if (e.key.repeat == 0 && e.key.keysym.sym == SDLK_MENU)
-            director->getKeypadDispatcher()->dispatchMenu();
+        handleKeyDown(e.key, renderer, state);
+        break;
+    case SDL_KEYUP:
+        director->getKeyboardDispatcher()->keyReleased(keyOf(e.key.keysym.sym));
         break;
     case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_MINIMIZED && !inBackground) {
-            inBackground = true;
-            if (mouseDown) {
-                mouseDown = false;
-                director->getTouchDispatcher()->touchCancelled(0, Vec2());
-            }
-            app.applicationDidEnterBackground();
-        } else if ((e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN) &&
-                   inBackground) {
-            inBackground = false;
-            app.applicationWillEnterForeground();
+        switch (e.window.event) {
+        case SDL_WINDOWEVENT_MINIMIZED:
+            state.minimised = true;
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SHOWN:
+            state.minimised = false;
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            state.focused = false;
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            state.focused = true;
+            break;
+        case SDL_WINDOWEVENT_MOVED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            noteWindowed(windowOf(renderer), state);
+            break;
+        default:
+            break;
         }
+        updateBackground(app, state);
         break;
     default:
         break;
@@ -109,42 +253,67 @@ bool handleEvent(const SDL_Event& e, Application& app, bool& mouseDown, bool& in
 
 } // namespace
 
+bool setWindowIcon(Renderer& renderer, const std::string& pngPath) {
+    SDL_Window* window = windowOf(renderer);
+    if (!window) return false;
+    SDL_Surface* icon = IMG_Load(pngPath.c_str());
+    if (!icon) {
+        logWarning("window icon %s not loaded: %s", pngPath.c_str(), IMG_GetError());
+        return false;
+    }
+    SDL_SetWindowIcon(window, icon);
+    SDL_FreeSurface(icon);
+    return true;
+}
+
 int runWindowLoop(Application& app, Renderer& renderer, const WindowLoopOptions& options) {
     using Clock = std::chrono::steady_clock;
     Director* director = Director::getInstance();
     director->setRenderer(&renderer);
-    bool mouseDown = false;
-    bool inBackground = false;
+    LoopState state;
+    SDL_Window* window = windowOf(renderer);
+    state.windowed = options.startPlacement;
+    noteWindowed(window, state);
+    // The window may open without the keyboard (a window manager that does not hand it over): only a
+    // focus event that says so counts.
     long frames = 0;
-    auto next = Clock::now();
+    FramePacer pacer(director->getAnimationInterval(), kMaxCatchUpSteps);
+    auto last = Clock::now();
+    int status = 0;
     while (!gQuit && !director->isEnded()) {
         SDL_Event e;
         bool keepGoing = true;
         while (SDL_PollEvent(&e)) {
-            if (!handleEvent(e, app, mouseDown, inBackground)) keepGoing = false;
+            if (!handleEvent(e, app, renderer, state)) keepGoing = false;
         }
         if (!keepGoing) break;
 
-        // A fixed step per frame interval: a fast display must not speed the game up, a slow
-        // frame is not caught up in a burst (the game's per-frame amounts assume 1/60 s).
-        const auto interval = std::chrono::duration_cast<Clock::duration>(
-            std::chrono::duration<double>(director->getAnimationInterval()));
-        auto now = Clock::now();
-        if (now < next) {
-            std::this_thread::sleep_for(std::min<Clock::duration>(next - now, std::chrono::milliseconds(4)));
+        // Fixed logic steps of the frame interval: a fast display does not speed the game up, and when
+        // drawing falls behind, a drawn frame runs a few steps so the game keeps real time.
+        const auto now = Clock::now();
+        const double elapsed = std::chrono::duration<double>(now - last).count();
+        last = now;
+        if (!director->isAnimating()) pacer.reset();
+        int steps = pacer.advance(elapsed);
+        if (steps == 0) {
+            const double wait = director->getAnimationInterval() - pacer.pending();
+            std::this_thread::sleep_for(std::chrono::duration<double>(std::clamp(wait, 0.0, 0.004)));
             continue;
         }
-        next += interval;
-        if (now - next > interval * 4) next = now + interval;
-
-        if (options.maxFrames >= 0 && frames + 1 == options.maxFrames && !options.screenshot.empty()) {
+        if (options.maxFrames >= 0) steps = int(std::min<long>(steps, options.maxFrames - frames));
+        for (int i = 1; i < steps; ++i) {
+            director->mainLoop(false);
+            ++frames;
+        }
+        const bool lastFrame = options.maxFrames >= 0 && frames + 1 >= options.maxFrames;
+        if (lastFrame && !options.screenshot.empty()) {
             // The window's back buffer is gone once shown: ask for the copy before the last frame.
             renderer.requestScreenshot(options.screenshot);
             director->mainLoop();
             ++frames;
             if (!renderer.saveScreenshot(options.screenshot)) {
                 logError("could not write screenshot %s", options.screenshot.c_str());
-                return 1;
+                status = 1;
             }
             break;
         }
@@ -152,7 +321,11 @@ int runWindowLoop(Application& app, Renderer& renderer, const WindowLoopOptions&
         ++frames;
         if (options.maxFrames >= 0 && frames >= options.maxFrames) break;
     }
-    return 0;
+    if (options.finalPlacement) {
+        *options.finalPlacement = state.windowed;
+        options.finalPlacement->fullscreen = isFullscreen(window);
+    }
+    return status;
 }
 
 } // namespace eng

@@ -4,10 +4,9 @@
 #include <string>
 
 #include "base/Types.h"
+#include "render/Renderer.h"
 
 namespace eng {
-
-class Renderer;
 
 /// What the engine calls on the game: once at launch, and on every background / foreground change.
 class Application {
@@ -27,6 +26,11 @@ struct WindowLoopOptions {
     long maxFrames = -1;
     /// When set, the last frame is written to this PNG before quitting.
     std::string screenshot;
+    /// The place and size the window opened with outside fullscreen (kept when it starts fullscreen).
+    WindowPlacement startPlacement;
+    /// When set, receives the window's last place and size outside fullscreen and whether it ended
+    /// fullscreen, for the next run to open the same way.
+    WindowPlacement* finalPlacement = nullptr;
 };
 
 /// Starts SDL's video subsystem (under SDL_VIDEODRIVER=dummy it needs no display); false on failure.
@@ -35,11 +39,17 @@ bool initVideo(std::string* error);
 /// (`design` itself when no display size is known), in whole pixels.
 Size suggestWindowSize(const Size& design);
 
-/// Runs the frame loop of a window: input to the director's dispatchers (left mouse button is finger 0,
-/// Escape and Backspace are the Back key), minimise and restore to the application, one director
-/// step per frame interval whatever the display's refresh rate. Returns when the window closes, the
+/// Runs the frame loop of a window: input to the director's dispatchers (left mouse button is finger 0
+/// through the window's letterbox, Escape and Backspace are the Back key, other keys go to the keyboard
+/// dispatcher; F11 and Alt+Enter toggle desktop fullscreen), minimising or losing the keyboard focus
+/// to the application's background (restored with focus: foreground), one director step per frame
+/// interval whatever the display's refresh rate, and up to a few logic steps per drawn frame when
+/// drawing falls behind the clock. Returns when the window closes, the
 /// director ends or `requestQuit` is called; returns 0, or 1 when a requested screenshot failed.
 int runWindowLoop(Application& app, Renderer& renderer, const WindowLoopOptions& options);
+
+/// Gives the renderer's window the picture in the PNG `pngPath`; false (logged) when it cannot.
+bool setWindowIcon(Renderer& renderer, const std::string& pngPath);
 
 /// Asks the running loop to stop after the current frame (any thread-free caller, e.g. the host).
 void requestQuit();

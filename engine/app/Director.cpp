@@ -8,6 +8,7 @@
 #include "app/Scheduler.h"
 #include "base/Log.h"
 #include "base/Ref.h"
+#include "input/KeyboardDispatcher.h"
 #include "input/KeypadDispatcher.h"
 #include "input/TouchDispatcher.h"
 #include "render/Renderer.h"
@@ -44,7 +45,8 @@ void Director::destroyInstance() {
 Director::Director()
     : scheduler_(std::make_unique<Scheduler>()), actionManager_(std::make_unique<ActionManager>()),
       touchDispatcher_(std::make_unique<TouchDispatcher>()),
-      keypadDispatcher_(std::make_unique<KeypadDispatcher>()) {
+      keypadDispatcher_(std::make_unique<KeypadDispatcher>()),
+      keyboardDispatcher_(std::make_unique<KeyboardDispatcher>()) {
     frameSize_ = designSize_ = visibleSize_ = getAppInfo().designSize;
     // Actions move things before any node looks at them in its own update.
     ActionManager* actions = actionManager_.get();
@@ -73,6 +75,7 @@ Director::~Director() {
     AutoreleasePool::getInstance().clear();
     touchDispatcher_->removeAllHandlers();
     keypadDispatcher_->removeAllHandlers();
+    keyboardDispatcher_->removeAllHandlers();
     scheduler_->unscheduleUpdate(actionManager_.get());
 }
 
@@ -127,18 +130,18 @@ Vec2 Director::convertToUI(const Vec2& designPoint) const {
     return getViewTransform().apply(designPoint);
 }
 
-void Director::step(float dt) {
+void Director::step(float dt, bool draw) {
     if (!animating_) return;
     scheduler_->update(dt);
     if (nextScene_) setNextScene();
     if (displayStats_) updateStats(dt);
-    if (renderer_) drawScene();
+    if (renderer_ && draw) drawScene();
     AutoreleasePool::getInstance().clear();
     ++totalFrames_;
 }
 
-void Director::mainLoop() {
-    if (animating_) step(float(animationInterval_));
+void Director::mainLoop(bool draw) {
+    if (animating_) step(float(animationInterval_), draw);
 }
 
 void Director::runWithScene(Scene* scene) {

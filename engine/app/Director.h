@@ -15,6 +15,7 @@ class Scene;
 class Scheduler;
 class TouchDispatcher;
 class KeypadDispatcher;
+class KeyboardDispatcher;
 class Label;
 
 /// How the design screen is fitted to the frame.
@@ -79,10 +80,11 @@ public:
     /// False between `stopAnimation` and `startAnimation`.
     bool isAnimating() const { return animating_; }
     /// One frame of `dt` seconds: timers and actions, then a pending scene switch, then drawing
-    /// (when a renderer is set), then the release pool is drained. Does nothing while stopped.
-    void step(float dt);
-    /// One frame of the frame interval, when animating.
-    void mainLoop();
+    /// (when a renderer is set and `draw`), then the release pool is drained. Does nothing while
+    /// stopped. A step without drawing is a logic step that catches up with the clock.
+    void step(float dt, bool draw = true);
+    /// One frame of the frame interval, when animating (drawn unless `draw` is false).
+    void mainLoop(bool draw = true);
     /// Frames stepped so far.
     unsigned getTotalFrames() const { return totalFrames_; }
 
@@ -110,6 +112,8 @@ public:
     TouchDispatcher* getTouchDispatcher() const { return touchDispatcher_.get(); }
     /// Where the program feeds the Back and Menu keys.
     KeypadDispatcher* getKeypadDispatcher() const { return keypadDispatcher_.get(); }
+    /// The key events of the keyboard (the program feeds them; the game listens).
+    KeyboardDispatcher* getKeyboardDispatcher() const { return keyboardDispatcher_.get(); }
     /// The renderer that draws each frame (null: nothing is drawn). Not owned.
     void setRenderer(Renderer* renderer);
     /// The renderer set by `setRenderer`, or null.
@@ -143,6 +147,7 @@ private:
     std::unique_ptr<ActionManager> actionManager_;
     std::unique_ptr<TouchDispatcher> touchDispatcher_;
     std::unique_ptr<KeypadDispatcher> keypadDispatcher_;
+    std::unique_ptr<KeyboardDispatcher> keyboardDispatcher_;
     Renderer* renderer_ = nullptr;
     Label* statsLabel_ = nullptr;
     double statsTime_ = 0.0;

@@ -1,6 +1,8 @@
 // Resource lookup under one root; relative names come from data files, so they are checked first.
 #include "platform/FileUtils.h"
 
+#include "app/AppInfo.h"
+
 #include "base/Log.h"
 
 #include <cstdio>
@@ -90,6 +92,11 @@ bool FileUtils::setResourceRoot(const std::string& dir) {
 bool FileUtils::findDefaultResourceRoot(const std::string& programPath) {
     fs::path dir = programDirectory(programPath);
     if (!dir.empty()) {
+        if (setResourceRoot((dir / "Resources").string())) return true;
+        // An installed copy: <prefix>/bin/<program> reads <prefix>/share/<data folder name>/, wherever
+        // the prefix was moved.
+        const std::string& name = getAppInfo().dataFolderName;
+        if (!name.empty() && setResourceRoot((dir.parent_path() / "share" / name).string())) return true;
         for (int level = 0; level <= kResourceSearchLevels; ++level) {
             if (setResourceRoot((dir / "Resources").string())) return true;
             if (!dir.has_relative_path()) break; // reached "/"

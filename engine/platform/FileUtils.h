@@ -23,8 +23,9 @@ public:
     bool setResourceRoot(const std::string& dir);
     /// The resource root as an absolute path; empty until one is set.
     const std::string& getResourceRoot() const { return root_; }
-    /// Finds `Resources/` next to the running program or up to four folders above it, then in the source
-    /// tree; true when found (and made the root).
+    /// Finds the resources of the running program, in this order: `Resources/` next to it; the
+    /// installed layout's `../share/<data folder name>/` (AppInfo); `Resources/` up to four folders
+    /// above it (a build tree); the source tree's `Resources/`. True when found (and made the root).
     bool findDefaultResourceRoot(const std::string& programPath);
 
     /// True when a relative name is acceptable: not empty, not absolute, no ".." part, no backslash, no NUL.

@@ -13,6 +13,7 @@
 
 #include "base/Log.h"
 #include "render/GpuCopy.h"
+#include "render/Letterbox.h"
 #include "render/Texture.h"
 
 namespace eng {
@@ -45,12 +46,20 @@ Color4B pixelOf(const SDL_Surface* surface, int x, int y) {
 class SdlRenderer final : public Renderer {
 public:
     // Takes ownership of all three (window and frame may be null, not both).
-    SdlRenderer(SDL_Window* window, SDL_Renderer* renderer, SDL_Surface* frame, bool ownsVideo)
+    // A window's picture has the size `picture` whatever the window's size; an off-screen frame's is the
+    // frame's own.
+    SdlRenderer(SDL_Window* window, SDL_Renderer* renderer, SDL_Surface* frame, bool ownsVideo,
+                Size picture = Size())
         : window_(window), renderer_(renderer), frame_(frame), ownsVideo_(ownsVideo) {
         int w = 0, h = 0;
         SDL_GetRendererOutputSize(renderer_, &w, &h);
+        if (window_ && picture.width > 0.f && picture.height > 0.f) {
+            w = int(picture.width);
+            h = int(picture.height);
+        }
         width_ = w;
         height_ = h;
+        updateLetterbox();
         view_ = makeViewTransform(float(h));
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
         liveRenderers().push_back(this);
@@ -72,14 +81,24 @@ public:
     }
 
     Size getFrameSize() const override { return Size(float(width_), float(height_)); }
+    Size getOutputSize() const override { return Size(float(outputWidth_), float(outputHeight_)); }
+    Letterbox getLetterbox() const override { return box_; }
+    void* getNativeWindow() const override { return window_; }
     void setViewTransform(const AffineTransform& designToPixels) override { view_ = designToPixels; }
     const AffineTransform& getViewTransform() const override { return view_; }
 
     void beginFrame(const Color4B& clear) override {
         flush();
         drawCalls_ = 0;
+        updateLetterbox();
+        // The clear fills the whole output, bars included; drawing then keeps inside the picture.
+        SDL_RenderSetClipRect(renderer_, nullptr);
         SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
         SDL_RenderClear(renderer_);
+        if (window_) {
+            const SDL_Rect picture = pictureRect();
+            SDL_RenderSetClipRect(renderer_, &picture);
+        }
     }
 
     void endFrame() override {
@@ -190,8 +209,26 @@ public:
 
 private:
     SDL_FPoint toPixels(const Vec2& p) const {
-        const Vec2 q = view_.apply(p);
+        const Vec2 q = box_.toOutput(view_.apply(p));
         return SDL_FPoint{q.x, q.y};
+    }
+
+    // Follows the window's size: the picture fitted into the output. An off-screen frame is its own
+    // output.
+    void updateLetterbox() {
+        int w = width_, h = height_;
+        if (window_) SDL_GetRendererOutputSize(renderer_, &w, &h);
+        outputWidth_ = w;
+        outputHeight_ = h;
+        box_ = fitLetterbox(Size(float(width_), float(height_)), Size(float(w), float(h)));
+    }
+
+    // The picture's part of the output, in whole output pixels.
+    SDL_Rect pictureRect() const {
+        const Vec2 a = box_.toOutput(Vec2(0.f, 0.f));
+        const Vec2 b = box_.toOutput(Vec2(float(width_), float(height_)));
+        const int x = int(std::lround(a.x)), y = int(std::lround(a.y));
+        return SDL_Rect{x, y, std::max(1, int(std::lround(b.x)) - x), std::max(1, int(std::lround(b.y)) - y)};
     }
 
     // Pixel coordinates beyond this are no drawing of ours (a runaway scale from a data file): the
@@ -208,10 +245,10 @@ private:
                                double(p[i].x), double(p[i].y));
                 return true;
             }
-            left = left && p[i].x < 0.f;
-            right = right && p[i].x > float(width_);
-            above = above && p[i].y < 0.f;
-            below = below && p[i].y > float(height_);
+            left = left && p[i].x < box_.offsetX;
+            right = right && p[i].x > box_.offsetX + float(width_) * box_.scale;
+            above = above && p[i].y < box_.offsetY;
+            below = below && p[i].y > box_.offsetY + float(height_) * box_.scale;
         }
         return left || right || above || below;
     }
@@ -267,12 +304,20 @@ private:
         }
         if (!captured_)
             captured_ = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_RGBA32);
-        if (!captured_ || SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, captured_->pixels,
-                                               captured_->pitch) != 0) {
+        // The picture is read where it shows in the window, then brought back to the picture's size.
+        const SDL_Rect picture = pictureRect();
+        SDL_Surface* shown =
+            SDL_CreateRGBSurfaceWithFormat(0, picture.w, picture.h, 32, SDL_PIXELFORMAT_RGBA32);
+        const bool read = captured_ && shown &&
+                          SDL_RenderReadPixels(renderer_, &picture, SDL_PIXELFORMAT_RGBA32, shown->pixels,
+                                               shown->pitch) == 0;
+        if (read) SDL_SetSurfaceBlendMode(shown, SDL_BLENDMODE_NONE);
+        if (!read || SDL_BlitScaled(shown, nullptr, captured_, nullptr) != 0) {
             logWarning("frame capture failed (%s)", SDL_GetError());
             SDL_FreeSurface(captured_);
             captured_ = nullptr;
         }
+        SDL_FreeSurface(shown);
     }
 
     // Blending onto a transparent frame leaves colours multiplied by their coverage; a PNG holds
@@ -304,8 +349,11 @@ private:
     SDL_Surface* frame_;              // the off-screen target; null for a window
     SDL_Surface* captured_ = nullptr; // a window's last captured frame
     bool ownsVideo_;
-    int width_ = 0;
+    int width_ = 0; // the picture
     int height_ = 0;
+    int outputWidth_ = 0; // the window's drawable area (the frame itself off-screen)
+    int outputHeight_ = 0;
+    Letterbox box_;
     AffineTransform view_;
     std::unordered_set<Texture*> uploaded_;
     std::vector<SDL_Vertex> verts_;
@@ -342,18 +390,33 @@ AffineTransform Renderer::makeViewTransform(float frameHeight, float scaleX, flo
 }
 
 std::unique_ptr<Renderer> Renderer::createWindow(const std::string& title, int width, int height) {
-    if (width <= 0 || height <= 0) return nullptr;
+    WindowPlacement placement;
+    placement.width = width;
+    placement.height = height;
+    return createWindow(title, Size(float(width), float(height)), placement);
+}
+
+std::unique_ptr<Renderer> Renderer::createWindow(const std::string& title, const Size& picture,
+                                                 const WindowPlacement& placement) {
+    const int width = placement.width, height = placement.height;
+    if (width <= 0 || height <= 0 || !(picture.width >= 1.f) || !(picture.height >= 1.f)) return nullptr;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         logError("no video: %s", SDL_GetError());
         return nullptr;
     }
-    SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                          width, height, SDL_WINDOW_SHOWN);
+    const int x = placement.hasPosition ? placement.x : int(SDL_WINDOWPOS_CENTERED);
+    const int y = placement.hasPosition ? placement.y : int(SDL_WINDOWPOS_CENTERED);
+    Uint32 flags = SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (placement.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    SDL_Window* window = SDL_CreateWindow(title.c_str(), x, y, width, height, flags);
     if (!window) {
         logError("window %d x %d cannot be opened: %s", width, height, SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
+    // The smallest window still shows the picture at a readable size.
+    SDL_SetWindowMinimumSize(window, std::max(1, int(picture.width) / 4),
+                             std::max(1, int(picture.height) / 4));
     // No vsync flag: the director paces frames at 60 a second whatever the display's refresh rate.
     SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
     if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
@@ -363,7 +426,7 @@ std::unique_ptr<Renderer> Renderer::createWindow(const std::string& title, int w
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
-    return std::make_unique<SdlRenderer>(window, renderer, nullptr, true);
+    return std::make_unique<SdlRenderer>(window, renderer, nullptr, true, picture);
 }
 
 std::unique_ptr<Renderer> Renderer::createOffscreen(int width, int height) {

@@ -5,10 +5,22 @@
 #include <string>
 
 #include "base/Types.h"
+#include "render/Letterbox.h"
 
 namespace eng {
 
 class Texture;
+
+/// Where a window opens and how: its size in screen pixels, its place (when known) and desktop
+/// fullscreen.
+struct WindowPlacement {
+    int width = 0;
+    int height = 0;
+    bool hasPosition = false;
+    int x = 0;
+    int y = 0;
+    bool fullscreen = false;
+};
 
 /// One vertex of a textured triangle: position in world design units, texture coordinate in 0..1,
 /// colour (tint with opacity).
@@ -26,6 +38,11 @@ public:
 
     /// A renderer drawing into a new window of `width` x `height` pixels (null on failure).
     static std::unique_ptr<Renderer> createWindow(const std::string& title, int width, int height);
+    /// A renderer drawing a picture of `picture` pixels into a new resizable window placed as `placement`
+    /// says; the picture is fitted into the window with its aspect kept, between bars of the clear
+    /// colour (null on failure).
+    static std::unique_ptr<Renderer> createWindow(const std::string& title, const Size& picture,
+                                                  const WindowPlacement& placement);
     /// A renderer drawing into an off-screen frame of `width` x `height` pixels (headless runs; null
     /// on failure).
     static std::unique_ptr<Renderer> createOffscreen(int width, int height);
@@ -36,8 +53,14 @@ public:
     static AffineTransform makeViewTransform(float frameHeight, float scaleX = 1.f, float scaleY = 1.f,
                                              float offsetX = 0.f, float offsetY = 0.f);
 
-    /// Frame size in pixels.
+    /// Frame size in pixels: the picture the director draws, whatever the window's size.
     virtual Size getFrameSize() const = 0;
+    /// Size of what is shown, in output pixels: a window's drawable area (the frame size off-screen).
+    virtual Size getOutputSize() const { return getFrameSize(); }
+    /// Where the frame sits in the output, as of the last frame begun.
+    virtual Letterbox getLetterbox() const { return Letterbox(); }
+    /// The SDL window drawn into, for the engine's window loop; null off-screen.
+    virtual void* getNativeWindow() const { return nullptr; }
     /// Sets the design-to-pixel transform (the director sets it from the design resolution). A new
     /// renderer starts with makeViewTransform(frame height): one design unit per pixel, y flipped.
     virtual void setViewTransform(const AffineTransform& designToPixels) = 0;

@@ -45,14 +45,14 @@ INSTANTIATE_TEST_SUITE_P(
                       OptionCase{{"--fast"}, false, "unknown option '--fast'"}));
 
 TEST(OptionParsing, ReadsEveryValue) {
-    const char* argv[] = {"shootpop",   "--headless", "--frames", "5",           "--seed",
-                          "42",         "--window",   "600x1000", "--resources", "R",
-                          "--data-dir", "D",          "--host",   "H.json",      "--script",
-                          "S",          "--dump",     "d.json",   "--verbose"};
+    const char* argv[] = {"shootpop",  "--headless",   "--frames",    "5",     "--seed",     "42",
+                          "--window",  "600x1000",     "--resources", "R",     "--data-dir", "D",
+                          "--host",    "H.json",       "--script",    "S",     "--dump",     "d.json",
+                          "--verbose", "--fullscreen", "--version",   "--mute"};
     app::Options o;
     std::string error;
     ASSERT_TRUE(app::parseOptions(int(std::size(argv)), argv, o, error)) << error;
-    EXPECT_TRUE(o.headless && o.verbose && o.seedGiven);
+    EXPECT_TRUE(o.headless && o.verbose && o.seedGiven && o.fullscreen && o.version && o.mute);
     EXPECT_EQ(o.frames, 5);
     EXPECT_EQ(o.seed, 42);
     EXPECT_EQ(o.windowWidth, 600);

@@ -389,3 +389,28 @@ TEST_F(Program, WithoutDataDirProgressGoesIntoTheShootpopFolderOfXdgDataHome) {
 }
 
 } // namespace
+
+namespace {
+
+// The README's example scripts, run as the README writes them (from a folder of one's own), play
+// through and leave their pictures and dumps there.
+TEST_F(Program, TheReadmeExampleScriptsPlayThrough) {
+    const fs::path examples = fs::path(SHOOTPOP_SOURCE_RESOURCES).parent_path() / "scripts/examples";
+    const fs::path before = fs::current_path();
+    fs::current_path(dir);
+    const ProgramRun first =
+        runProgram("--headless --seed 7 " + data() + " --script " + (examples / "first-level.txt").string());
+    const ProgramRun pause = runProgram("--headless --level 4 " + data() + " --script " +
+                                        (examples / "pause-and-resume.txt").string() + " --dump paused.json");
+    fs::current_path(before);
+    ASSERT_EQ(first.status, 0) << first.output;
+    ASSERT_EQ(pause.status, 0) << pause.output;
+    for (const char* made : {"first-level.png", "first-level.json", "paused.png", "paused.json"})
+        EXPECT_TRUE(fs::is_regular_file(dir / made)) << made;
+    std::ifstream dumped(dir / "first-level.json");
+    const std::string text((std::istreambuf_iterator<char>(dumped)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("\"screens\": [\n        \"GameLayer\"\n    ]"), std::string::npos)
+        << "the tutorial is over, only the play screen is open";
+}
+
+} // namespace

@@ -2,6 +2,7 @@
 #include "platform/FileUtils.h"
 #include "../support/LogCapture.h"
 #include "../support/TempDir.h"
+#include "app/AppInfo.h"
 
 #include <gtest/gtest.h>
 
@@ -167,6 +168,29 @@ TEST_F(FileUtilsTest, DefaultRootIsTheNearestResourcesAboveTheProgram) {
     ASSERT_TRUE(files().findDefaultResourceRoot(program.string()));
     EXPECT_TRUE(fs::equivalent(files().getResourceRoot(), tmp.path() / "a/b/c/d/bin/Resources"))
         << files().getResourceRoot();
+}
+
+// An installed copy reads <prefix>/share/<data folder>/ from <prefix>/bin/, however the prefix moved,
+// before any Resources/ above it; a Resources/ next to the program still comes first.
+TEST_F(FileUtilsTest, AnInstalledProgramFindsItsShareFolderRelativeToItself) {
+    const eng::AppInfo before = eng::getAppInfo();
+    eng::AppInfo info = before;
+    info.dataFolderName = "shootpop";
+    eng::setAppInfo(info);
+    testsupport::TempDir tmp("files");
+    fs::create_directories(tmp.path() / "Resources");
+    for (const char* prefix : {"usr", "moved/elsewhere"}) {
+        const fs::path program = tmp.path() / prefix / "bin/shootpop";
+        touch(program);
+        fs::create_directories(tmp.path() / prefix / "share/shootpop");
+        ASSERT_TRUE(files().findDefaultResourceRoot(program.string()));
+        EXPECT_TRUE(fs::equivalent(files().getResourceRoot(), tmp.path() / prefix / "share/shootpop"))
+            << files().getResourceRoot();
+    }
+    fs::create_directories(tmp.path() / "usr/bin/Resources");
+    ASSERT_TRUE(files().findDefaultResourceRoot((tmp.path() / "usr/bin/shootpop").string()));
+    EXPECT_TRUE(fs::equivalent(files().getResourceRoot(), tmp.path() / "usr/bin/Resources"));
+    eng::setAppInfo(before);
 }
 
 TEST_F(FileUtilsTest, DefaultRootFallsBackToTheSourceTree) {
