@@ -475,6 +475,7 @@ int playGame(const Options& options, const std::vector<ScriptCommand>& script, P
         loop.startPlacement = session.placement;
         eng::WindowPlacement last = session.placement;
         loop.finalPlacement = &last;
+        loop.printFrameStats = options.verbose;
         status = eng::runWindowLoop(*session.game, *session.renderer, loop);
         saveWindowPlacement(last);
     }

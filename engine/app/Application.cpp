@@ -5,7 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
-#include <thread>
+#include <cmath>
 
 #include "app/Director.h"
 #include "app/FramePacer.h"
@@ -251,6 +251,28 @@ bool handleEvent(const SDL_Event& e, Application& app, const Renderer& renderer,
     return true;
 }
 
+// Once a second, what drawing cost: frames stepped, and the counts of the last frame.
+class FrameStatsPrinter {
+public:
+    explicit FrameStatsPrinter(bool enabled) : enabled_(enabled) {}
+    void frameDone(const Renderer& renderer) {
+        if (!enabled_) return;
+        ++frames_;
+        const auto now = std::chrono::steady_clock::now();
+        if (now - since_ < std::chrono::seconds(1)) return;
+        const FrameStats s = renderer.getLastFrameStats();
+        logInfo("frames %d/s: %d draw calls, %d quads, %d triangles, %.0f pixels covered, overdraw %.2f",
+                frames_, s.drawCalls, s.quads, s.triangles, s.pixelsCovered, s.overdraw);
+        frames_ = 0;
+        since_ = now;
+    }
+
+private:
+    bool enabled_;
+    int frames_ = 0;
+    std::chrono::steady_clock::time_point since_ = std::chrono::steady_clock::now();
+};
+
 } // namespace
 
 bool setWindowIcon(Renderer& renderer, const std::string& pngPath) {
@@ -278,11 +300,19 @@ int runWindowLoop(Application& app, Renderer& renderer, const WindowLoopOptions&
     // focus event that says so counts.
     long frames = 0;
     FramePacer pacer(director->getAnimationInterval(), kMaxCatchUpSteps);
+    FrameStatsPrinter printer(options.printFrameStats);
     auto last = Clock::now();
     int status = 0;
     while (!gQuit && !director->isEnded()) {
         SDL_Event e;
         bool keepGoing = true;
+        // Asleep until the next logic step is due or an event comes in: no polling in between.
+        const double due = director->getAnimationInterval() - pacer.pending() -
+                           std::chrono::duration<double>(Clock::now() - last).count();
+        if (due > 0.0) {
+            const int ms = int(std::ceil(due * 1000.0));
+            if (SDL_WaitEventTimeout(&e, ms) && !handleEvent(e, app, renderer, state)) keepGoing = false;
+        }
         while (SDL_PollEvent(&e)) {
             if (!handleEvent(e, app, renderer, state)) keepGoing = false;
         }
@@ -295,11 +325,8 @@ int runWindowLoop(Application& app, Renderer& renderer, const WindowLoopOptions&
         last = now;
         if (!director->isAnimating()) pacer.reset();
         int steps = pacer.advance(elapsed);
-        if (steps == 0) {
-            const double wait = director->getAnimationInterval() - pacer.pending();
-            std::this_thread::sleep_for(std::chrono::duration<double>(std::clamp(wait, 0.0, 0.004)));
-            continue;
-        }
+        // Not due yet (an event woke the loop): back to waiting.
+        if (steps == 0) continue;
         if (options.maxFrames >= 0) steps = int(std::min<long>(steps, options.maxFrames - frames));
         for (int i = 1; i < steps; ++i) {
             director->mainLoop(false);
@@ -319,6 +346,7 @@ int runWindowLoop(Application& app, Renderer& renderer, const WindowLoopOptions&
         }
         director->mainLoop();
         ++frames;
+        printer.frameDone(renderer);
         if (options.maxFrames >= 0 && frames >= options.maxFrames) break;
     }
     if (options.finalPlacement) {

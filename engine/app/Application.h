@@ -31,6 +31,9 @@ struct WindowLoopOptions {
     /// When set, receives the window's last place and size outside fullscreen and whether it ended
     /// fullscreen, for the next run to open the same way.
     WindowPlacement* finalPlacement = nullptr;
+    /// Logs what drawing cost once a second (frames stepped and drawn, the last drawn frame's draw
+    /// calls, quads, pixels covered and overdraw).
+    bool printFrameStats = false;
 };
 
 /// Starts SDL's video subsystem (under SDL_VIDEODRIVER=dummy it needs no display); false on failure.

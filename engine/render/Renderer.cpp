@@ -43,6 +43,22 @@ Color4B pixelOf(const SDL_Surface* surface, int x, int y) {
     return Color4B(p[0], p[1], p[2], p[3]);
 }
 
+// Clips a polygon against one edge of the frame (Sutherland-Hodgman): keeps the side where
+// `inside(p)` holds, cutting edges at `cut(a, b)`.
+template <typename Inside, typename Cut>
+std::vector<Vec2> clipEdge(const std::vector<Vec2>& in, Inside inside, Cut cut) {
+    std::vector<Vec2> out;
+    out.reserve(in.size() + 4);
+    for (size_t i = 0; i < in.size(); ++i) {
+        const Vec2& a = in[i];
+        const Vec2& b = in[(i + 1) % in.size()];
+        const bool ia = inside(a), ib = inside(b);
+        if (ia) out.push_back(a);
+        if (ia != ib) out.push_back(cut(a, b));
+    }
+    return out;
+}
+
 class SdlRenderer final : public Renderer {
 public:
     // Takes ownership of all three (window and frame may be null, not both).
@@ -90,6 +106,7 @@ public:
     void beginFrame(const Color4B& clear) override {
         flush();
         drawCalls_ = 0;
+        stats_ = FrameStats();
         updateLetterbox();
         // The clear fills the whole output, bars included; drawing then keeps inside the picture.
         SDL_RenderSetClipRect(renderer_, nullptr);
@@ -104,6 +121,9 @@ public:
     void endFrame() override {
         flush();
         lastDrawCalls_ = drawCalls_;
+        stats_.drawCalls = drawCalls_;
+        stats_.overdraw = width_ > 0 && height_ > 0 ? stats_.pixelsCovered / (double(width_) * height_) : 0.0;
+        lastStats_ = stats_;
         SDL_RenderFlush(renderer_);
         if (!window_) {
             if (!pendingScreenshot_.empty()) writePng(frame_, pendingScreenshot_);
@@ -134,6 +154,7 @@ public:
         const float u0 = texRect.getMinX() / w, u1 = texRect.getMaxX() / w;
         const float v0 = texRect.getMinY() / h, v1 = texRect.getMaxY() / h;
         const SDL_FPoint uv[4] = {{u0, v1}, {u1, v1}, {u1, v0}, {u0, v0}};
+        countQuad(pixels);
         appendQuad(gpu, pixels, uv, toSdl(tint));
     }
 
@@ -142,6 +163,7 @@ public:
         for (int i = 0; i < 4; ++i) pixels[i] = toPixels(corners[i]);
         if (outsideFrame(pixels, 4)) return;
         const SDL_FPoint uv[4] = {};
+        countQuad(pixels);
         appendQuad(nullptr, pixels, uv, toSdl(color));
     }
 
@@ -182,6 +204,15 @@ public:
             verts_.push_back(SDL_Vertex{toPixels(v.position), toSdl(v.color), {v.texCoord.x, v.texCoord.y}});
         }
         for (int i = 0; i < count; ++i) indices_.push_back(base + (indices ? indices[i] : i));
+        for (int i = 0; i + 2 < count; i += 3) {
+            Vec2 tri[3];
+            for (int k = 0; k < 3; ++k) {
+                const SDL_FPoint& p = verts_[size_t(base + (indices ? indices[i + k] : i + k))].position;
+                tri[k] = Vec2(p.x, p.y);
+            }
+            stats_.pixelsCovered += clippedArea(tri, 3, float(width_), float(height_));
+        }
+        stats_.triangles += count / 3;
     }
 
     bool saveScreenshot(const std::string& path) override {
@@ -198,6 +229,7 @@ public:
     Color4B readPixel(int x, int y) const override { return pixelOf(window_ ? captured_ : frame_, x, y); }
 
     int getLastFrameDrawCalls() const override { return lastDrawCalls_; }
+    FrameStats getLastFrameStats() const override { return lastStats_; }
 
     // Frees this renderer's copy of a texture (the texture has already forgotten it).
     void dropTexture(Texture* texture, SDL_Texture* gpu) {
@@ -270,6 +302,15 @@ private:
         texture->setGpuHandle(gpu, this); // another renderer's copy, if any, is freed here
         uploaded_.insert(texture);
         return gpu;
+    }
+
+    void countQuad(const SDL_FPoint pixels[4]) {
+        const Vec2 points[4] = {{pixels[0].x, pixels[0].y},
+                                {pixels[1].x, pixels[1].y},
+                                {pixels[2].x, pixels[2].y},
+                                {pixels[3].x, pixels[3].y}};
+        ++stats_.quads;
+        stats_.pixelsCovered += clippedArea(points, 4, float(width_), float(height_));
     }
 
     // Makes the pending batch the one for `gpu` with room for `extra` more vertices.
@@ -361,6 +402,8 @@ private:
     SDL_Texture* batchTexture_ = nullptr;
     int drawCalls_ = 0;
     int lastDrawCalls_ = 0;
+    FrameStats stats_;
+    FrameStats lastStats_;
     std::string pendingScreenshot_;
 };
 
@@ -378,6 +421,38 @@ void releaseGpuCopy(Texture* texture, void* handle, void* owner) {
 }
 
 } // namespace detail
+
+double Renderer::clippedArea(const Vec2* points, int count, float width, float height) {
+    if (!points || count < 3) return 0.0;
+    std::vector<Vec2> poly(points, points + count);
+    const auto atX = [](float x) {
+        return [x](const Vec2& a, const Vec2& b) {
+            const float t = (x - a.x) / (b.x - a.x);
+            return Vec2(x, a.y + t * (b.y - a.y));
+        };
+    };
+    const auto atY = [](float y) {
+        return [y](const Vec2& a, const Vec2& b) {
+            const float t = (y - a.y) / (b.y - a.y);
+            return Vec2(a.x + t * (b.x - a.x), y);
+        };
+    };
+    poly = clipEdge(
+        poly, [](const Vec2& p) { return p.x >= 0.f; }, atX(0.f));
+    poly = clipEdge(
+        poly, [width](const Vec2& p) { return p.x <= width; }, atX(width));
+    poly = clipEdge(
+        poly, [](const Vec2& p) { return p.y >= 0.f; }, atY(0.f));
+    poly = clipEdge(
+        poly, [height](const Vec2& p) { return p.y <= height; }, atY(height));
+    double twice = 0.0;
+    for (size_t i = 0; i < poly.size(); ++i) {
+        const Vec2& a = poly[i];
+        const Vec2& b = poly[(i + 1) % poly.size()];
+        twice += double(a.x) * b.y - double(b.x) * a.y;
+    }
+    return std::fabs(twice) * 0.5;
+}
 
 AffineTransform Renderer::makeViewTransform(float frameHeight, float scaleX, float scaleY, float offsetX,
                                             float offsetY) {

@@ -30,6 +30,20 @@ struct Vertex {
     Color4B color;
 };
 
+/// What the last finished frame cost: counted by the renderer as the shapes come in.
+struct FrameStats {
+    /// Geometry calls handed to SDL.
+    int drawCalls = 0;
+    /// Quads drawn (textured and solid); shapes wholly outside the frame are not counted.
+    int quads = 0;
+    /// Triangles drawn by drawTriangles.
+    int triangles = 0;
+    /// Sum of the shapes' on-screen areas in pixels, each clipped to the frame.
+    double pixelsCovered = 0.0;
+    /// pixelsCovered divided by the frame's pixels (1.0: every pixel filled once on average).
+    double overdraw = 0.0;
+};
+
 /// The drawing back end. Positions given to the draw calls are world design coordinates
 /// (origin bottom left, y up); the view transform maps them to frame pixels.
 class Renderer {
@@ -92,6 +106,17 @@ public:
     virtual Color4B readPixel(int x, int y) const = 0;
     /// Number of draw calls in the last finished frame (for benchmarks).
     virtual int getLastFrameDrawCalls() const = 0;
+    /// Counts of the last finished frame: draw calls, quads, pixels covered, overdraw. A renderer that
+    /// counts nothing more reports its draw calls only.
+    virtual FrameStats getLastFrameStats() const {
+        FrameStats stats;
+        stats.drawCalls = getLastFrameDrawCalls();
+        return stats;
+    }
+
+    /// Area in pixels of the polygon `points` (in order, either winding) clipped to the rectangle
+    /// 0..`width` x 0..`height`.
+    static double clippedArea(const Vec2* points, int count, float width, float height);
 };
 
 } // namespace eng

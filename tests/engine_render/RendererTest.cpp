@@ -12,10 +12,12 @@
 #include "render/Texture.h"
 
 using eng::Color4B;
+using eng::FrameStats;
 using eng::Rect;
 using eng::Renderer;
 using eng::Texture;
 using eng::Vec2;
+using eng::Vertex;
 using render_test::fixture;
 
 namespace {
@@ -185,6 +187,30 @@ TEST_F(OffscreenTest, QuadsOfOneTextureShareADrawCallAndOrderIsKept) {
 
     red->release();
     green->release();
+}
+
+TEST_F(OffscreenTest, FrameStatsCountQuadsAndTheirAreaClippedToTheFrame) {
+    Texture* red = solidTexture(kRed);
+    renderer->beginFrame(kBlack);
+    renderer->drawSolidQuad(Box(0, 0, 100, 80).c, kBlue);                       // the whole frame: 8000
+    renderer->drawTexturedQuad(red, whole(red), Box(90, 70, 20, 20).c, kWhite); // a 10 x 10 corner on screen
+    renderer->drawSolidQuad(Box(-40, 0, 20, 20).c, kBlue);                      // wholly outside: not counted
+    const Vertex tri[3] = {
+        {Vec2(0, 0), Vec2(), kWhite}, {Vec2(40, 0), Vec2(), kWhite}, {Vec2(0, 40), Vec2(), kWhite}};
+    renderer->drawTriangles(nullptr, tri, 3, nullptr, 0); // 800
+    renderer->endFrame();
+    const FrameStats stats = renderer->getLastFrameStats();
+    EXPECT_EQ(stats.quads, 2);
+    EXPECT_EQ(stats.triangles, 1);
+    EXPECT_EQ(stats.drawCalls, 3);
+    EXPECT_NEAR(stats.pixelsCovered, 8000.0 + 100.0 + 800.0, 0.01);
+    EXPECT_NEAR(stats.overdraw, 8900.0 / 8000.0, 1e-6);
+
+    // A rotated square half over the left edge keeps the half inside.
+    const Vec2 diamond[4] = {{0, -10}, {10, 0}, {0, 10}, {-10, 0}};
+    EXPECT_NEAR(Renderer::clippedArea(diamond, 4, 100.f, 80.f), 50.0, 1e-3);
+    EXPECT_EQ(Renderer::clippedArea(diamond, 2, 100.f, 80.f), 0.0);
+    red->release();
 }
 
 TEST_F(OffscreenTest, TrianglesUseIndicesAndBadIndicesDrawNothing) {

@@ -1,0 +1,95 @@
+// Whole frames of the game drawn into a frame of the window's size (720 x 1280): the tallest shipped
+// level at rest and the main menu, each through SDL's software renderer off-screen and, when a display
+// is there (xvfb-run), through a window's own renderer. Each iteration is one director step (logic and
+// drawing); the counters give the median and 95th-percentile frame and what the renderer counted.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../tests/support/GameWorld.h"
+
+namespace {
+
+using gametest::kFrame;
+constexpr int kTallestLevel = 30;
+constexpr int kWarmUpFrames = 120;
+
+std::string resourceRoot() {
+    return (std::filesystem::path(__FILE__).parent_path().parent_path() / "Resources").string();
+}
+
+enum class Screen { TallLevel, MainMenu };
+enum class Backend { Offscreen, Window };
+
+std::unique_ptr<eng::Renderer> makeRenderer(Backend backend) {
+    if (backend == Backend::Offscreen) return eng::Renderer::createOffscreen(720, 1280);
+    return eng::Renderer::createWindow("render bench", 720, 1280);
+}
+
+void runScreen(benchmark::State& state, Screen screen, Backend backend) {
+    eng::setLogLevel(eng::LogLevel::Error);
+    const gametest::ScopedGameWorld world(resourceRoot(), "render-bench");
+    if (!world.isOpen()) {
+        state.SkipWithError(world.error().c_str());
+        return;
+    }
+    std::unique_ptr<eng::Renderer> renderer = makeRenderer(backend);
+    if (!renderer) {
+        state.SkipWithError("no renderer of this kind here (a window needs a display: run under xvfb-run)");
+        return;
+    }
+    eng::Director* director = eng::Director::getInstance();
+    srand48(1);
+    if (screen == Screen::TallLevel) {
+        MapLayer* map = gametest::replaceWithLevel(kTallestLevel);
+        while (!map->getIsBoardReady()) director->step(kFrame);
+    } else {
+        director->replaceScene(MainScene::scene(MainScene::kKindMainMenu));
+    }
+    director->setRenderer(renderer.get());
+    for (int i = 0; i < kWarmUpFrames; ++i) director->step(kFrame);
+
+    std::vector<double> frames;
+    frames.reserve(1 << 14);
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        director->step(kFrame);
+        const auto t1 = std::chrono::steady_clock::now();
+        frames.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+    }
+    const eng::FrameStats stats = renderer->getLastFrameStats();
+    director->setRenderer(nullptr);
+    std::sort(frames.begin(), frames.end());
+    state.counters["median_ms"] = frames.empty() ? 0.0 : frames[frames.size() / 2];
+    state.counters["p95_ms"] = frames.empty() ? 0.0 : frames[frames.size() * 95 / 100];
+    state.counters["draw_calls"] = stats.drawCalls;
+    state.counters["quads"] = stats.quads;
+    state.counters["overdraw"] = stats.overdraw;
+}
+
+void BM_TallLevelOffscreen(benchmark::State& state) {
+    runScreen(state, Screen::TallLevel, Backend::Offscreen);
+}
+void BM_MainMenuOffscreen(benchmark::State& state) {
+    runScreen(state, Screen::MainMenu, Backend::Offscreen);
+}
+void BM_TallLevelWindow(benchmark::State& state) {
+    runScreen(state, Screen::TallLevel, Backend::Window);
+}
+void BM_MainMenuWindow(benchmark::State& state) {
+    runScreen(state, Screen::MainMenu, Backend::Window);
+}
+BENCHMARK(BM_TallLevelOffscreen)->Unit(benchmark::kMillisecond)->Iterations(300);
+BENCHMARK(BM_MainMenuOffscreen)->Unit(benchmark::kMillisecond)->Iterations(300);
+BENCHMARK(BM_TallLevelWindow)->Unit(benchmark::kMillisecond)->Iterations(300);
+BENCHMARK(BM_MainMenuWindow)->Unit(benchmark::kMillisecond)->Iterations(300);
+
+} // namespace
+
+BENCHMARK_MAIN();
