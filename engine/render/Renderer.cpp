@@ -207,7 +207,8 @@ public:
         for (int i = 0; i + 2 < count; i += 3) {
             Vec2 tri[3];
             for (int k = 0; k < 3; ++k) {
-                const SDL_FPoint& p = verts_[size_t(base + (indices ? indices[i + k] : i + k))].position;
+                const int vertex = base + (indices ? indices[i + k] : i + k);
+                const SDL_FPoint& p = verts_[static_cast<size_t>(vertex)].position;
                 tri[k] = Vec2(p.x, p.y);
             }
             stats_.pixelsCovered += clippedArea(tri, 3, float(width_), float(height_));
