@@ -69,7 +69,7 @@ def draw_boards():
           well=(40, 440, 512, 200))
     board("board_item.svg", 640, 780, "Booster shop board, a well for the three packs", well=(30, 176, 552, 330))
     board("board_shop.svg", 660, 1090, "Coin shop board, a well behind the five pack rows", well=(28, 140, 576, 820))
-    board("board_gift.svg", 620, 740, "Gift box board, a well for the chest", well=(40, 170, 512, 340))
+    board("board_gift.svg", 620, 740, "Gift box board, a well for the chest", well=(40, 176, 512, 360))
     board("board_freecoins.svg", 600, 680, "Free coins dialog board, a well behind the picture", well=(40, 96, 492, 250))
 
 
