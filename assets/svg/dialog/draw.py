@@ -130,7 +130,7 @@ def draw_item():
 def coin_pile(n, w, h):
     """`n` coins stacked in columns, back ones first, all within w x h."""
     r = 20
-    spots = {1: [(0, 0)], 2: [(-14, 4), (14, 0)], 3: [(-22, 6), (22, 6), (0, 0)],
+    spots = {1: [(0, -18)], 2: [(-14, 4), (14, 0)], 3: [(-22, 6), (22, 6), (0, 0)],
              4: [(-26, 8), (26, 8), (-10, -16), (10, 2)],
              5: [(-30, 10), (30, 10), (0, -20), (-14, 4), (14, 4)]}[min(n, 5)]
     # Stacks: each spot holds a small tower of coins seen from the side, topped by a face.
