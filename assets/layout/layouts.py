@@ -684,7 +684,7 @@ def buy_ui():
 # 1280-high screen) and makes the chest's touch area half as high as the panel, so "play_panel" is a
 # direct child of the root, centred on the board's chest well.
 GIFT_AT = (360, 660)
-GIFT_ROW = (360, 650)
+GIFT_ROW = (360, 660)
 
 
 def play_ui():
@@ -701,7 +701,7 @@ def play_ui():
         text("gift_notice", "Tap the chest for extra bubbles!", (gx, gy - 200), size=28, color=INK, z=2),
         pic_button("btn_ADplay", "btn_green", (gx, gy - 290), "Play", tag=100, size=44, z=2),
     ]
-    row = panel("play_panel", (500, 320), GIFT_ROW, anchor=[0.5, 0.5], touchEnabled=False, z=1)
+    row = panel("play_panel", (500, 360), GIFT_ROW, anchor=[0.5, 0.5], touchEnabled=False, z=1)
     return layout(screen_root("gift_root", board_kids + [row]))
 
 

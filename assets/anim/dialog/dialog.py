@@ -12,7 +12,7 @@ armature's origin: that is where the game puts them, and the pictures are drawn 
 What the game asks of them:
   UILevel_whirl   "UILevel_whirl_add" loops round a ticked booster slot (one node per slot, shown only
                   while the slot is ticked; the game gives it 1 / the slot's scale, so it shows at its own
-                  size): three gold comets turn round the slot and a green tick at its top right beats.
+                  size): three gold comets turn round the slot and a green tick at its lower right beats.
   libaohe1        "libaohe_Static" loops while the chest waits to be tapped (shown at 0.8): the chest
                   bobs in its glow, the lid rattles, sparkles twinkle round it. "Lizi" plays once when
                   it is tapped: the lid flies off, the glow flares and sparkles burst outwards, ending
@@ -38,7 +38,7 @@ PICTURES = [
     ("svg/dialog/chest_spark.svg", "UI/UI/ADplay/gift/chest_spark.png", 44, 44),
 ]
 
-TICK_AT = (46.0, 46.0)     # the tick's centre: the top right of the 150-unit slot well
+TICK_AT = (46.0, -46.0)    # the tick's centre: the lower right of the slot well (its count sits top right)
 
 
 def whirl():

@@ -69,7 +69,7 @@ def draw_boards():
           well=(40, 440, 512, 200))
     board("board_item.svg", 640, 780, "Booster shop board, a well for the three packs", well=(30, 176, 552, 330))
     board("board_shop.svg", 660, 1090, "Coin shop board, a well behind the five pack rows", well=(28, 140, 576, 820))
-    board("board_gift.svg", 620, 740, "Gift box board, a well for the chest", well=(40, 170, 512, 340))
+    board("board_gift.svg", 620, 740, "Gift box board, a well for the chest", well=(40, 176, 512, 360))
     board("board_freecoins.svg", 600, 680, "Free coins dialog board, a well behind the picture", well=(40, 96, 492, 250))
 
 
@@ -130,7 +130,7 @@ def draw_item():
 def coin_pile(n, w, h):
     """`n` coins stacked in columns, back ones first, all within w x h."""
     r = 20
-    spots = {1: [(0, 0)], 2: [(-14, 4), (14, 0)], 3: [(-22, 6), (22, 6), (0, 0)],
+    spots = {1: [(0, -18)], 2: [(-14, 4), (14, 0)], 3: [(-22, 6), (22, 6), (0, 0)],
              4: [(-26, 8), (26, 8), (-10, -16), (10, 2)],
              5: [(-30, 10), (30, 10), (0, -20), (-14, 4), (14, 4)]}[min(n, 5)]
     # Stacks: each spot holds a small tower of coins seen from the side, topped by a face.
