@@ -71,6 +71,7 @@ void runScreen(benchmark::State& state, Screen screen, Backend backend) {
     state.counters["draw_calls"] = stats.drawCalls;
     state.counters["quads"] = stats.quads;
     state.counters["overdraw"] = stats.overdraw;
+    state.counters["redrawn_share"] = stats.pixelsRedrawn / (720.0 * 1280.0);
 }
 
 void BM_TallLevelOffscreen(benchmark::State& state) {

@@ -251,6 +251,16 @@ bool handleEvent(const SDL_Event& e, Application& app, const Renderer& renderer,
     return true;
 }
 
+// The renderer draws only what changed and shows nothing new for an unchanged frame; a window whose
+// contents were lost or resized gets its next frame drawn whole.
+void forgetShownFrame(const SDL_Event& e, Renderer& renderer) {
+    if (e.type == SDL_WINDOWEVENT &&
+        (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+         e.window.event == SDL_WINDOWEVENT_RESTORED))
+        renderer.invalidate();
+    if (e.type == SDL_RENDER_TARGETS_RESET || e.type == SDL_RENDER_DEVICE_RESET) renderer.invalidate();
+}
+
 // Once a second, what drawing cost: frames stepped, and the counts of the last frame.
 class FrameStatsPrinter {
 public:
@@ -258,18 +268,23 @@ public:
     void frameDone(const Renderer& renderer) {
         if (!enabled_) return;
         ++frames_;
+        if (renderer.getLastFrameStats().drawn) ++drawn_;
         const auto now = std::chrono::steady_clock::now();
         if (now - since_ < std::chrono::seconds(1)) return;
         const FrameStats s = renderer.getLastFrameStats();
-        logInfo("frames %d/s: %d draw calls, %d quads, %d triangles, %.0f pixels covered, overdraw %.2f",
-                frames_, s.drawCalls, s.quads, s.triangles, s.pixelsCovered, s.overdraw);
+        logInfo("frames %d/s (%d drawn): %d draw calls, %d quads, %d triangles, %.0f pixels covered, "
+                "overdraw %.2f, %.0f pixels redrawn",
+                frames_, drawn_, s.drawCalls, s.quads, s.triangles, s.pixelsCovered, s.overdraw,
+                s.pixelsRedrawn);
         frames_ = 0;
+        drawn_ = 0;
         since_ = now;
     }
 
 private:
     bool enabled_;
     int frames_ = 0;
+    int drawn_ = 0;
     std::chrono::steady_clock::time_point since_ = std::chrono::steady_clock::now();
 };
 
@@ -311,9 +326,13 @@ int runWindowLoop(Application& app, Renderer& renderer, const WindowLoopOptions&
                            std::chrono::duration<double>(Clock::now() - last).count();
         if (due > 0.0) {
             const int ms = int(std::ceil(due * 1000.0));
-            if (SDL_WaitEventTimeout(&e, ms) && !handleEvent(e, app, renderer, state)) keepGoing = false;
+            if (SDL_WaitEventTimeout(&e, ms)) {
+                forgetShownFrame(e, renderer);
+                if (!handleEvent(e, app, renderer, state)) keepGoing = false;
+            }
         }
         while (SDL_PollEvent(&e)) {
+            forgetShownFrame(e, renderer);
             if (!handleEvent(e, app, renderer, state)) keepGoing = false;
         }
         if (!keepGoing) break;

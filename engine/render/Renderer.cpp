@@ -8,6 +8,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -22,6 +25,86 @@ namespace {
 
 // Batches are cut at this many vertices to keep one call's buffers modest.
 constexpr size_t kMaxBatchVertices = 65536;
+
+// A frame whose changed parts cover more than this share of the frame is drawn whole.
+constexpr double kMaxPartialShare = 0.3;
+// At most this many rectangles are redrawn in one frame (nearby ones are joined).
+constexpr size_t kMaxRects = 6;
+// Above this many changed triangles their rectangles are not worked out one by one.
+constexpr size_t kMaxPairedTriangles = 256;
+
+// One geometry call of a frame: a run of vertices and indices (relative to the run) sharing a texture.
+struct Batch {
+    SDL_Texture* texture = nullptr;
+    uint64_t serial = 0; // the texture's upload number (0: untextured), unique for the renderer's life
+    size_t firstVertex = 0;
+    size_t firstIndex = 0;
+    size_t indexCount = 0;
+};
+
+// Everything one frame draws, kept until it is shown so the next frame can be compared with it.
+struct FrameList {
+    Color4B clear;
+    std::vector<SDL_Vertex> verts;
+    std::vector<int> indices;
+    std::vector<Batch> batches;
+    void reset(const Color4B& c) {
+        clear = c;
+        verts.clear();
+        indices.clear();
+        batches.clear();
+    }
+};
+
+// Where a vertex lands on the back end's grid of `cells` steps per pixel.
+// (0 cells: exactly where it is).
+float onGrid(float v, float cells) {
+    return cells > 0.f ? std::floor(v * cells) : v;
+}
+
+// Two vertices the back end draws alike: the same colour and texture coordinate, positions in the
+// same cell of its grid (SDL's software renderer draws at whole pixels, GPUs at fractions of one).
+bool sameVertex(const SDL_Vertex& a, const SDL_Vertex& b, float cells) {
+    return onGrid(a.position.x, cells) == onGrid(b.position.x, cells) &&
+           onGrid(a.position.y, cells) == onGrid(b.position.y, cells) && a.color.r == b.color.r &&
+           a.color.g == b.color.g && a.color.b == b.color.b && a.color.a == b.color.a &&
+           a.tex_coord.x == b.tex_coord.x && a.tex_coord.y == b.tex_coord.y;
+}
+
+// One triangle of a frame list: the texture's serial and its three vertices.
+struct TriangleRef {
+    uint64_t serial;
+    const SDL_Vertex* v[3];
+};
+
+std::vector<TriangleRef> trianglesOf(const FrameList& list) {
+    std::vector<TriangleRef> out;
+    out.reserve(list.indices.size() / 3);
+    for (const Batch& b : list.batches) {
+        const SDL_Vertex* base = list.verts.data() + b.firstVertex;
+        const int* idx = list.indices.data() + b.firstIndex;
+        for (size_t i = 0; i + 2 < b.indexCount; i += 3)
+            out.push_back(TriangleRef{b.serial, {base + idx[i], base + idx[i + 1], base + idx[i + 2]}});
+    }
+    return out;
+}
+
+bool sameTriangle(const TriangleRef& a, const TriangleRef& b, float cells) {
+    return a.serial == b.serial && sameVertex(*a.v[0], *b.v[0], cells) &&
+           sameVertex(*a.v[1], *b.v[1], cells) && sameVertex(*a.v[2], *b.v[2], cells);
+}
+
+// Pixel bounds (min x, min y, max x, max y) grown to hold the triangles [from, to).
+void growBounds(const std::vector<TriangleRef>& tris, size_t from, size_t to, float box[4]) {
+    for (size_t i = from; i < to; ++i) {
+        for (const SDL_Vertex* v : tris[i].v) {
+            box[0] = std::min(box[0], v->position.x);
+            box[1] = std::min(box[1], v->position.y);
+            box[2] = std::max(box[2], v->position.x);
+            box[3] = std::max(box[3], v->position.y);
+        }
+    }
+}
 
 class SdlRenderer;
 
@@ -78,12 +161,18 @@ public:
         updateLetterbox();
         view_ = makeViewTransform(float(h));
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        SDL_RendererInfo info;
+        if (SDL_GetRendererInfo(renderer_, &info) == 0 && info.name &&
+            std::strcmp(info.name, "software") == 0)
+            software_ = true;
+        if (software_) gridCells_ = 1.f;
         liveRenderers().push_back(this);
     }
 
     ~SdlRenderer() override {
-        verts_.clear();
-        indices_.clear();
+        list_.reset(Color4B());
+        shown_.reset(Color4B());
+        if (canvas_) SDL_DestroyTexture(canvas_);
         // Each texture hands its copy back through releaseGpuCopy, which frees it and forgets it here.
         std::vector<Texture*> uploaded(uploaded_.begin(), uploaded_.end());
         for (Texture* texture : uploaded) texture->setGpuHandle(nullptr, nullptr);
@@ -103,39 +192,38 @@ public:
     void setViewTransform(const AffineTransform& designToPixels) override { view_ = designToPixels; }
     const AffineTransform& getViewTransform() const override { return view_; }
 
+    // A frame is kept as a list and drawn at its end: a frame equal to the one on screen is neither
+    // drawn nor shown, and where a GPU draws a window, a small change is drawn alone (clipped to the
+    // rectangles around it) into a canvas texture that is copied to the window, as the window's back
+    // buffer is not kept once shown.
     void beginFrame(const Color4B& clear) override {
-        flush();
-        drawCalls_ = 0;
+        if (live_) finishLive();
+        list_.reset(clear);
+        submitted_ = 0;
         stats_ = FrameStats();
+        // The window's size decides where the frame's shapes land in its output; the drawing itself
+        // waits for the frame's end.
         updateLetterbox();
-        // The clear fills the whole output, bars included; drawing then keeps inside the picture.
-        SDL_RenderSetClipRect(renderer_, nullptr);
-        SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
-        SDL_RenderClear(renderer_);
-        if (window_) {
-            const SDL_Rect picture = pictureRect();
-            SDL_RenderSetClipRect(renderer_, &picture);
-        }
     }
 
     void endFrame() override {
-        flush();
-        lastDrawCalls_ = drawCalls_;
-        stats_.drawCalls = drawCalls_;
+        stats_.drawCalls = int(list_.batches.size());
         stats_.overdraw = width_ > 0 && height_ > 0 ? stats_.pixelsCovered / (double(width_) * height_) : 0.0;
-        lastStats_ = stats_;
-        SDL_RenderFlush(renderer_);
-        if (!window_) {
-            if (!pendingScreenshot_.empty()) writePng(frame_, pendingScreenshot_);
+        if (live_) {
+            finishLive();
+            stats_.pixelsRedrawn = double(width_) * height_;
         } else {
-            if (!pendingScreenshot_.empty()) {
-                // The back buffer is undefined once presented, so the copy is taken now.
-                captureWindowFrame();
-                if (captured_) writePng(captured_, pendingScreenshot_);
-            }
-            SDL_RenderPresent(renderer_);
+            drawChanges();
         }
+        lastDrawCalls_ = stats_.drawCalls;
+        lastStats_ = stats_;
+        std::swap(list_, shown_);
         pendingScreenshot_.clear();
+    }
+
+    void invalidate() override {
+        shownValid_ = false;
+        canvasValid_ = false;
     }
 
     void drawTexturedQuad(Texture* texture, const Rect& texRect, const Vec2 corners[4],
@@ -197,18 +285,20 @@ public:
             if (!gpu) return;
         }
 
-        startBatch(gpu, size_t(vertexCount));
-        const int base = int(verts_.size());
+        const int base = startBatch(gpu, size_t(vertexCount));
+        const size_t firstVertex = list_.verts.size();
         for (int i = 0; i < vertexCount; ++i) {
             const Vertex& v = vertices[i];
-            verts_.push_back(SDL_Vertex{toPixels(v.position), toSdl(v.color), {v.texCoord.x, v.texCoord.y}});
+            list_.verts.push_back(
+                SDL_Vertex{toPixels(v.position), toSdl(v.color), {v.texCoord.x, v.texCoord.y}});
         }
-        for (int i = 0; i < count; ++i) indices_.push_back(base + (indices ? indices[i] : i));
+        for (int i = 0; i < count; ++i) list_.indices.push_back(base + (indices ? indices[i] : i));
+        list_.batches.back().indexCount += size_t(count);
         for (int i = 0; i + 2 < count; i += 3) {
             Vec2 tri[3];
             for (int k = 0; k < 3; ++k) {
-                const int vertex = base + (indices ? indices[i + k] : i + k);
-                const SDL_FPoint& p = verts_[static_cast<size_t>(vertex)].position;
+                const size_t offset = static_cast<size_t>(indices ? indices[i + k] : i + k);
+                const SDL_FPoint& p = list_.verts[firstVertex + offset].position;
                 tri[k] = Vec2(p.x, p.y);
             }
             stats_.pixelsCovered += clippedArea(tri, 3, float(width_), float(height_));
@@ -232,11 +322,19 @@ public:
     int getLastFrameDrawCalls() const override { return lastDrawCalls_; }
     FrameStats getLastFrameStats() const override { return lastStats_; }
 
-    // Frees this renderer's copy of a texture (the texture has already forgotten it).
+    // Frees this renderer's copy of a texture (the texture has already forgotten it). A frame still
+    // waiting to be drawn that uses it is drawn up to here first, whole.
     void dropTexture(Texture* texture, SDL_Texture* gpu) {
-        if (gpu == batchTexture_ && !indices_.empty()) flush();
-        if (gpu == batchTexture_) batchTexture_ = nullptr;
+        for (size_t i = submitted_; i < list_.batches.size(); ++i) {
+            if (list_.batches[i].texture == gpu) {
+                goLive();
+                break;
+            }
+        }
+        for (Batch& b : list_.batches)
+            if (b.texture == gpu) b.texture = nullptr; // drawn already; never drawn again
         uploaded_.erase(texture);
+        serials_.erase(gpu);
         SDL_DestroyTexture(gpu);
     }
 
@@ -302,6 +400,7 @@ private:
         SDL_SetTextureScaleMode(gpu, SDL_ScaleModeLinear);
         texture->setGpuHandle(gpu, this); // another renderer's copy, if any, is freed here
         uploaded_.insert(texture);
+        serials_[gpu] = ++lastSerial_;
         return gpu;
     }
 
@@ -314,29 +413,258 @@ private:
         stats_.pixelsCovered += clippedArea(points, 4, float(width_), float(height_));
     }
 
-    // Makes the pending batch the one for `gpu` with room for `extra` more vertices.
-    void startBatch(SDL_Texture* gpu, size_t extra) {
-        if (!indices_.empty() && (gpu != batchTexture_ || verts_.size() + extra > kMaxBatchVertices)) flush();
-        batchTexture_ = gpu;
+    // Makes the last batch the one for `gpu` with room for `extra` more vertices; the index (relative
+    // to the batch) its next vertex gets.
+    int startBatch(SDL_Texture* gpu, size_t extra) {
+        if (list_.batches.empty() || list_.batches.back().texture != gpu ||
+            submitted_ >= list_.batches.size() ||
+            list_.verts.size() - list_.batches.back().firstVertex + extra > kMaxBatchVertices) {
+            if (live_) submitBatches(); // a frame drawn as it comes: the finished batch goes now
+            Batch b;
+            b.texture = gpu;
+            b.serial = gpu ? serials_[gpu] : 0;
+            b.firstVertex = list_.verts.size();
+            b.firstIndex = list_.indices.size();
+            list_.batches.push_back(b);
+        }
+        return int(list_.verts.size() - list_.batches.back().firstVertex);
     }
 
     void appendQuad(SDL_Texture* gpu, const SDL_FPoint pixels[4], const SDL_FPoint uv[4], SDL_Color color) {
-        startBatch(gpu, 4);
-        const int base = int(verts_.size());
-        for (int i = 0; i < 4; ++i) verts_.push_back(SDL_Vertex{pixels[i], color, uv[i]});
+        const int base = startBatch(gpu, 4);
+        for (int i = 0; i < 4; ++i) list_.verts.push_back(SDL_Vertex{pixels[i], color, uv[i]});
         // Split along the bottom-right to top-left diagonal. SDL 2.26's software renderer turns an
         // axis-aligned quad split the other way into a copy of a single texel.
-        for (int i : {0, 1, 3, 1, 2, 3}) indices_.push_back(base + i);
+        for (int i : {0, 1, 3, 1, 2, 3}) list_.indices.push_back(base + i);
+        list_.batches.back().indexCount += 6;
     }
 
-    void flush() {
-        if (!indices_.empty()) {
-            SDL_RenderGeometry(renderer_, batchTexture_, verts_.data(), int(verts_.size()), indices_.data(),
-                               int(indices_.size()));
-            ++drawCalls_;
+    // Hands SDL the batches of the frame list not handed over yet (the last one only once the frame
+    // is finished or the batch is cut, since it may still grow).
+    void submitBatches(bool all = false) {
+        const size_t end =
+            all ? list_.batches.size() : list_.batches.size() - (list_.batches.empty() ? 0 : 1);
+        for (; submitted_ < end; ++submitted_) {
+            const Batch& b = list_.batches[submitted_];
+            if (b.indexCount == 0 || (b.serial != 0 && !b.texture)) continue;
+            const size_t vertexEnd = submitted_ + 1 < list_.batches.size()
+                                         ? list_.batches[submitted_ + 1].firstVertex
+                                         : list_.verts.size();
+            SDL_RenderGeometry(renderer_, b.texture, list_.verts.data() + b.firstVertex,
+                               int(vertexEnd - b.firstVertex), list_.indices.data() + b.firstIndex,
+                               int(b.indexCount));
         }
-        verts_.clear();
-        indices_.clear();
+    }
+
+    // A texture of this frame is going away before the frame ends: the frame is drawn whole from here
+    // on, each batch as it is finished.
+    void goLive() {
+        live_ = true;
+        canvasValid_ = false;
+        if (window_) SDL_SetRenderTarget(renderer_, nullptr);
+        clearRect(nullptr);
+        submitBatches(true);
+    }
+
+    void finishLive() {
+        submitBatches(true);
+        live_ = false;
+        shownValid_ = true;
+        showFrame(false);
+    }
+
+    // The window's canvas texture of the frame's size, made on first use; null when the renderer
+    // cannot draw into textures (then every changed frame is drawn whole into the back buffer).
+    bool ensureCanvas() {
+        if (!window_) return false;
+        if (canvasFailed_) return false;
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(renderer_, &w, &h);
+        if (canvas_ && (w != canvasW_ || h != canvasH_)) {
+            SDL_DestroyTexture(canvas_);
+            canvas_ = nullptr;
+            canvasValid_ = false;
+        }
+        if (!canvas_) {
+            canvas_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+            if (!canvas_) {
+                canvasFailed_ = true;
+                canvasValid_ = false;
+                return false;
+            }
+            SDL_SetTextureBlendMode(canvas_, SDL_BLENDMODE_NONE);
+            SDL_SetTextureScaleMode(canvas_, SDL_ScaleModeNearest);
+            canvasW_ = w;
+            canvasH_ = h;
+            canvasValid_ = false;
+        }
+        return true;
+    }
+
+    // Fills `rect` (null: the whole target) with the frame's clear colour, alpha included.
+    void clearRect(const SDL_Rect* rect) {
+        const Color4B& c = list_.clear;
+        SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+        if (!rect) {
+            SDL_RenderClear(renderer_);
+            return;
+        }
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_RenderFillRect(renderer_, rect);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    }
+
+    // Pixel rectangle (grown by one pixel all round for rounding) around the triangles [from, to) of
+    // both lists, clipped to the frame; empty when they are all off it.
+    SDL_Rect boundsOf(const std::vector<TriangleRef>& a, size_t aFrom, size_t aTo,
+                      const std::vector<TriangleRef>& b, size_t bFrom, size_t bTo) const {
+        float box[4] = {float(width_), float(height_), 0.f, 0.f};
+        growBounds(a, aFrom, aTo, box);
+        growBounds(b, bFrom, bTo, box);
+        const int x0 = std::max(0, int(std::floor(box[0])) - 1);
+        const int y0 = std::max(0, int(std::floor(box[1])) - 1);
+        const int x1 = std::min(width_, int(std::ceil(box[2])) + 1);
+        const int y1 = std::min(height_, int(std::ceil(box[3])) + 1);
+        if (x1 <= x0 || y1 <= y0) return SDL_Rect{0, 0, 0, 0};
+        return SDL_Rect{x0, y0, x1 - x0, y1 - y0};
+    }
+
+    // The rectangles of pixels where this frame differs from the one on screen (none: nothing
+    // differs); false when the frame must be drawn whole.
+    bool changedRects(std::vector<SDL_Rect>& rects) const {
+        rects.clear();
+        if (!shownValid_ || !(list_.clear == shown_.clear)) return false;
+        const std::vector<TriangleRef> now = trianglesOf(list_);
+        const std::vector<TriangleRef> before = trianglesOf(shown_);
+        size_t head = 0;
+        while (head < now.size() && head < before.size() && sameTriangle(now[head], before[head], gridCells_))
+            ++head;
+        size_t tail = 0;
+        while (tail < now.size() - head && tail < before.size() - head &&
+               sameTriangle(now[now.size() - 1 - tail], before[before.size() - 1 - tail], gridCells_))
+            ++tail;
+        const size_t nowEnd = now.size() - tail, beforeEnd = before.size() - tail;
+        if (nowEnd - head == beforeEnd - head && nowEnd - head <= kMaxPairedTriangles) {
+            // The same shapes, some moved or recoloured: a rectangle for each that changed.
+            for (size_t i = head; i < nowEnd; ++i)
+                if (!sameTriangle(now[i], before[i], gridCells_))
+                    rects.push_back(boundsOf(now, i, i + 1, before, i, i + 1));
+        } else {
+            rects.push_back(boundsOf(now, head, nowEnd, before, head, beforeEnd));
+        }
+        rects.erase(std::remove_if(rects.begin(), rects.end(), [](const SDL_Rect& r) { return r.w <= 0; }),
+                    rects.end());
+        mergeRects(rects);
+        double area = 0.0;
+        for (const SDL_Rect& r : rects) area += double(r.w) * r.h;
+        return area <= kMaxPartialShare * double(width_) * height_;
+    }
+
+    // Joins overlapping rectangles, and the pair that grows least while there are too many, so each
+    // pixel is drawn once and the frame is not redrawn a great many times.
+    static void mergeRects(std::vector<SDL_Rect>& rects) {
+        for (;;) {
+            size_t bestA = 0, bestB = 0;
+            double bestGrowth = -1.0;
+            bool overlap = false;
+            for (size_t a = 0; a < rects.size() && !overlap; ++a) {
+                for (size_t b = a + 1; b < rects.size(); ++b) {
+                    SDL_Rect joined;
+                    SDL_UnionRect(&rects[a], &rects[b], &joined);
+                    const double growth = double(joined.w) * joined.h - double(rects[a].w) * rects[a].h -
+                                          double(rects[b].w) * rects[b].h;
+                    if (SDL_HasIntersection(&rects[a], &rects[b])) {
+                        overlap = true;
+                        bestA = a;
+                        bestB = b;
+                        break;
+                    }
+                    if (bestGrowth < 0.0 || growth < bestGrowth) {
+                        bestGrowth = growth;
+                        bestA = a;
+                        bestB = b;
+                    }
+                }
+            }
+            if (!overlap && rects.size() <= kMaxRects) return;
+            SDL_Rect joined;
+            SDL_UnionRect(&rects[bestA], &rects[bestB], &joined);
+            rects[bestA] = joined;
+            rects.erase(rects.begin() + std::ptrdiff_t(bestB));
+        }
+    }
+
+    // Hands SDL every batch of the frame list again (one pass of a partial redraw).
+    void submitAllBatches() {
+        submitted_ = 0;
+        submitBatches(true);
+    }
+
+    // Draws what changed since the frame on screen and shows it; an unchanged frame costs nothing.
+    // A window redraws small changes alone in its canvas and shows the canvas; larger ones are drawn
+    // whole straight into the back buffer, which costs no copy.
+    void drawChanges() {
+        std::vector<SDL_Rect> rects;
+        const bool partial = changedRects(rects);
+        // A screenshot of a window needs the frame in the back buffer, so that frame is shown too.
+        const bool mustShow = window_ && !pendingScreenshot_.empty();
+        if (partial && rects.empty() && !mustShow) {
+            stats_.drawn = false;
+            if (!window_ && !pendingScreenshot_.empty()) writePng(frame_, pendingScreenshot_);
+            return;
+        }
+        // The canvas is the frame's size: it serves only a window whose output is the picture itself
+        // (no bars around a letterboxed picture).
+        const bool unboxed = outputWidth_ == width_ && outputHeight_ == height_;
+        const bool intoCanvas =
+            window_ && unboxed && partial && !rects.empty() && !software_ && ensureCanvas();
+        if (intoCanvas) {
+            SDL_SetRenderTarget(renderer_, canvas_);
+            if (!canvasValid_) rects.assign(1, SDL_Rect{0, 0, width_, height_});
+            for (const SDL_Rect& r : rects) {
+                SDL_RenderSetClipRect(renderer_, &r);
+                clearRect(&r);
+                submitAllBatches();
+                stats_.pixelsRedrawn += double(r.w) * r.h;
+            }
+            SDL_RenderSetClipRect(renderer_, nullptr);
+            canvasValid_ = true;
+        } else {
+            if (window_) SDL_SetRenderTarget(renderer_, nullptr);
+            // The clear fills the whole output, bars included; drawing then keeps inside the picture.
+            SDL_RenderSetClipRect(renderer_, nullptr);
+            clearRect(nullptr);
+            if (window_) {
+                const SDL_Rect picture = pictureRect();
+                SDL_RenderSetClipRect(renderer_, &picture);
+            }
+            submitBatches(true);
+            SDL_RenderSetClipRect(renderer_, nullptr);
+            stats_.pixelsRedrawn = double(width_) * height_;
+            canvasValid_ = false;
+        }
+        shownValid_ = true;
+        showFrame(intoCanvas);
+    }
+
+    // Finishes the drawn frame: the off-screen surface keeps it (and writes a requested screenshot);
+    // a window gets the canvas copied in when the frame was drawn there, and presented.
+    void showFrame(bool fromCanvas) {
+        SDL_RenderFlush(renderer_);
+        if (!window_) {
+            if (!pendingScreenshot_.empty()) writePng(frame_, pendingScreenshot_);
+            return;
+        }
+        if (fromCanvas) {
+            SDL_SetRenderTarget(renderer_, nullptr);
+            SDL_RenderCopy(renderer_, canvas_, nullptr, nullptr);
+        }
+        if (!pendingScreenshot_.empty()) {
+            // The back buffer is undefined once presented, so the copy is taken now.
+            captureWindowFrame();
+            if (captured_) writePng(captured_, pendingScreenshot_);
+        }
+        SDL_RenderPresent(renderer_);
     }
 
     void captureWindowFrame() {
@@ -398,11 +726,26 @@ private:
     Letterbox box_;
     AffineTransform view_;
     std::unordered_set<Texture*> uploaded_;
-    std::vector<SDL_Vertex> verts_;
-    std::vector<int> indices_;
-    SDL_Texture* batchTexture_ = nullptr;
-    int drawCalls_ = 0;
+    std::unordered_map<SDL_Texture*, uint64_t> serials_; // upload number of each copy
+    uint64_t lastSerial_ = 0;
+    FrameList list_;           // the frame being made
+    FrameList shown_;          // the frame on screen (in the surface or canvas)
+    bool shownValid_ = false;  // the surface or the window shows exactly shown_
+    bool canvasValid_ = false; // the window's canvas holds exactly shown_
+    size_t submitted_ = 0;     // batches of list_ already handed to SDL
+    bool live_ = false;        // list_ is being drawn as it comes (a texture died mid-frame)
+    SDL_Texture* canvas_ = nullptr;
+    int canvasW_ = 0;
+    int canvasH_ = 0;
+    bool canvasFailed_ = false;
     int lastDrawCalls_ = 0;
+    // Steps per pixel at which the back end places vertices, so a shape that moved within one step
+    // counts as unchanged: SDL's software renderer truncates to whole pixels; a GPU rasteriser places
+    // them at fractions and filters pictures between texels, so any move counts (0: exact).
+    float gridCells_ = 0.f;
+    // SDL's software renderer: vertices at whole pixels, and a clipped scaled picture does not land
+    // on exactly the pixels of an unclipped one, so its changed frames are drawn whole.
+    bool software_ = false;
     FrameStats stats_;
     FrameStats lastStats_;
     std::string pendingScreenshot_;

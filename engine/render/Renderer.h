@@ -42,6 +42,10 @@ struct FrameStats {
     double pixelsCovered = 0.0;
     /// pixelsCovered divided by the frame's pixels (1.0: every pixel filled once on average).
     double overdraw = 0.0;
+    /// False when the frame equalled the one on screen and was neither drawn nor shown.
+    bool drawn = true;
+    /// Pixels of the frame drawn again: the whole frame, the rectangle around what changed, or 0.
+    double pixelsRedrawn = 0.0;
 };
 
 /// The drawing back end. Positions given to the draw calls are world design coordinates
@@ -83,8 +87,11 @@ public:
 
     /// Starts a frame, clearing it to `clear`.
     virtual void beginFrame(const Color4B& clear) = 0;
-    /// Shows the frame (window) or keeps it for a screenshot (off-screen).
+    /// Shows the frame (window) or keeps it for a screenshot (off-screen). Only the part that differs
+    /// from the frame shown before is drawn again; an equal frame is not drawn or shown at all.
     virtual void endFrame() = 0;
+    /// Forgets the frame on screen, so the next frame is drawn whole (the window lost its contents).
+    virtual void invalidate() {}
 
     /// Draws the part `texRect` (in texture pixels, origin top left) of `texture` onto the
     /// quadrilateral `corners` (bottom left, bottom right, top right, top left) with a tint.

@@ -4,7 +4,9 @@
 #include <SDL_image.h>
 
 #include <cstdlib>
+#include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "RenderTestSupport.h"
@@ -211,6 +213,157 @@ TEST_F(OffscreenTest, FrameStatsCountQuadsAndTheirAreaClippedToTheFrame) {
     EXPECT_NEAR(Renderer::clippedArea(diamond, 4, 100.f, 80.f), 50.0, 1e-3);
     EXPECT_EQ(Renderer::clippedArea(diamond, 2, 100.f, 80.f), 0.0);
     red->release();
+}
+
+// One shape of a test frame: a solid quad, or the shaded picture when `shaded`.
+struct Shape {
+    float x, y, w, h;
+    Color4B color;
+    bool shaded = false;
+};
+
+struct RedrawCase {
+    const char* name;
+    Color4B firstClear;
+    std::vector<Shape> first;
+    Color4B secondClear;
+    std::vector<Shape> second;
+};
+
+// A 16 x 16 picture whose every pixel differs, half transparent at one side, so a misplaced or
+// missing piece of a redraw shows.
+Texture* shadedTexture() {
+    std::vector<unsigned char> rgba;
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+            rgba.insert(rgba.end(), {(unsigned char)(x * 16), (unsigned char)(y * 16), 128,
+                                     (unsigned char)(128 + x * 8)});
+    Texture* t = Texture::createFromPixels(16, 16, rgba.data());
+    t->retain();
+    return t;
+}
+
+void drawShapes(Renderer& renderer, Texture* shaded, const Color4B& clear, const std::vector<Shape>& shapes) {
+    renderer.beginFrame(clear);
+    for (const Shape& s : shapes) {
+        if (s.shaded)
+            renderer.drawTexturedQuad(shaded, whole(shaded), Box(s.x, s.y, s.w, s.h).c, s.color);
+        else
+            renderer.drawSolidQuad(Box(s.x, s.y, s.w, s.h).c, s.color);
+    }
+    renderer.endFrame();
+}
+
+// Draws each case's first frame and then its second with `renderer`, and the second alone with a
+// fresh renderer from `make`: every pixel must agree (a window's frames are read by a screenshot).
+void expectRedrawsMatchWholeFrames(Renderer& renderer, const std::function<std::unique_ptr<Renderer>()>& make,
+                                   const std::string& shotFolder) {
+    const Color4B half(255, 255, 255, 128);
+    const Shape back{0, 0, 100, 80, kWhite, true};
+    std::vector<Shape> many = {back}, manyMoved = {back};
+    for (int i = 0; i < 20; ++i) {
+        many.push_back(Shape{float(i * 5), float(i * 3), 12, 12, kRed});
+        manyMoved.push_back(Shape{float(i * 5 + 2), float(i * 3 + 1), 12, 12, kRed});
+    }
+    const RedrawCase cases[] = {
+        {"a quad moves", kBlack, {back, {10, 10, 20, 20, kRed}}, kBlack, {back, {30, 25, 20, 20, kRed}}},
+        {"a picture moves within a pixel",
+         kBlack,
+         {back, {10.2f, 10.1f, 20, 20, kWhite, true}},
+         kBlack,
+         {back, {10.6f, 10.7f, 20, 20, kWhite, true}}},
+        {"a half-transparent quad appears", kBlack, {back}, kBlack, {back, {40, 30, 25, 25, half, true}}},
+        {"a quad goes", kBlack, {back, {40, 30, 25, 25, kGreen}}, kBlack, {back}},
+        {"two far corners change",
+         kBlack,
+         {back, {0, 0, 10, 10, kRed}, {88, 68, 10, 10, kBlue}},
+         kBlack,
+         {back, {2, 1, 10, 10, kRed}, {86, 66, 10, 10, kGreen}}},
+        {"a tint changes",
+         kBlack,
+         {back, {20, 20, 30, 30, kWhite, true}},
+         kBlack,
+         {back, {20, 20, 30, 30, half, true}}},
+        {"everything moves", kBlack, many, kBlack, manyMoved},
+        {"the clear colour changes", kBlack, {{10, 10, 20, 20, kRed}}, kBlue, {{10, 10, 20, 20, kRed}}},
+        {"a quad moves over a transparent clear",
+         Color4B(0, 0, 0, 0),
+         {{10, 10, 20, 20, half}},
+         Color4B(0, 0, 0, 0),
+         {{15, 12, 20, 20, half}}},
+    };
+    Texture* shaded = shadedTexture();
+    for (const RedrawCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        drawShapes(renderer, shaded, c.firstClear, c.first);
+        if (!shotFolder.empty()) renderer.requestScreenshot(shotFolder + "/drawn-over.png");
+        drawShapes(renderer, shaded, c.secondClear, c.second);
+        std::unique_ptr<Renderer> fresh = make();
+        ASSERT_NE(fresh, nullptr);
+        if (!shotFolder.empty()) fresh->requestScreenshot(shotFolder + "/whole.png");
+        drawShapes(*fresh, shaded, c.secondClear, c.second);
+        int differing = 0;
+        for (int y = 0; y < 80; ++y)
+            for (int x = 0; x < 100; ++x)
+                if (!(renderer.readPixel(x, y) == fresh->readPixel(x, y))) ++differing;
+        EXPECT_EQ(differing, 0);
+    }
+    shaded->release();
+}
+
+TEST_F(OffscreenTest, AFrameDrawnOverTheLastOneMatchesItDrawnWhole) {
+    expectRedrawsMatchWholeFrames(
+        *renderer, [] { return Renderer::createOffscreen(100, 80); }, "");
+}
+
+// Under a display with a GPU renderer (xvfb-run) this is where changed parts are redrawn alone.
+TEST(RendererWindow, AFrameDrawnOverTheLastOneMatchesItDrawnWhole) {
+    render_test::TempDir dir;
+    auto renderer = Renderer::createWindow("render test", 100, 80);
+    ASSERT_NE(renderer, nullptr) << SDL_GetError();
+    expectRedrawsMatchWholeFrames(
+        *renderer, [] { return Renderer::createWindow("render test", 100, 80); }, dir.path().string());
+    eng::AutoreleasePool::getInstance().clear();
+}
+
+TEST_F(OffscreenTest, AnEqualFrameIsNotDrawnAndAChangedOneIs) {
+    Texture* shaded = shadedTexture();
+    const Shape back{0, 0, 100, 80, kWhite, true};
+    drawShapes(*renderer, shaded, kBlack, {back, {10, 10, 10, 10, kRed}});
+    EXPECT_TRUE(renderer->getLastFrameStats().drawn);
+    EXPECT_EQ(renderer->getLastFrameStats().pixelsRedrawn, 8000.0);
+
+    drawShapes(*renderer, shaded, kBlack, {back, {10, 10, 10, 10, kRed}});
+    EXPECT_FALSE(renderer->getLastFrameStats().drawn);
+    EXPECT_EQ(renderer->getLastFrameStats().pixelsRedrawn, 0.0);
+    EXPECT_EQ(renderer->getLastFrameStats().quads, 2); // still counted: the frame holds them
+
+    drawShapes(*renderer, shaded, kBlack, {back, {12, 10, 10, 10, kRed}});
+    EXPECT_TRUE(renderer->getLastFrameStats().drawn);
+    EXPECT_GT(renderer->getLastFrameStats().pixelsRedrawn, 0.0);
+
+    renderer->invalidate();
+    drawShapes(*renderer, shaded, kBlack, {back, {12, 10, 10, 10, kRed}});
+    EXPECT_EQ(renderer->getLastFrameStats().pixelsRedrawn, 8000.0);
+    shaded->release();
+}
+
+TEST_F(OffscreenTest, ANewPictureInThePlaceOfADeadOneIsDrawn) {
+    for (const Color4B& next : {kGreen, kBlue}) {
+        Texture* before = solidTexture(kRed);
+        renderer->beginFrame(kBlack);
+        renderer->drawTexturedQuad(before, whole(before), Box(0, 0, 20, 20).c, kWhite);
+        renderer->endFrame();
+        before->release();
+        eng::AutoreleasePool::getInstance().clear();
+        // The new texture may well get the dead one's address.
+        Texture* after = solidTexture(next);
+        renderer->beginFrame(kBlack);
+        renderer->drawTexturedQuad(after, whole(after), Box(0, 0, 20, 20).c, kWhite);
+        renderer->endFrame();
+        EXPECT_EQ(renderer->readPixel(10, 70), next);
+        after->release();
+    }
 }
 
 TEST_F(OffscreenTest, TrianglesUseIndicesAndBadIndicesDrawNothing) {
