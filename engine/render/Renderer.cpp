@@ -31,7 +31,7 @@ constexpr double kMaxPartialShare = 0.3;
 // At most this many rectangles are redrawn in one frame (nearby ones are joined).
 constexpr size_t kMaxRects = 6;
 // Above this many changed triangles their rectangles are not worked out one by one.
-constexpr size_t kMaxPairedTriangles = 256;
+constexpr size_t kMaxPairedTriangles = 32;
 
 // One geometry call of a frame: a run of vertices and indices (relative to the run) sharing a texture.
 struct Batch {
