@@ -53,6 +53,16 @@ float placeForNativeAd(eng::UILayer* ui, eng::Widget* panel, eng::Widget* holder
     return d;
 }
 
+eng::Widget* bind(eng::UILayer* ui, const std::string& file, const std::string& name, int tag,
+                  const eng::TouchEventListener& listener) {
+    eng::Widget* widget = find(ui, file, name);
+    if (widget) {
+        widget->setTag(tag);
+        widget->addTouchEventListener(listener);
+    }
+    return widget;
+}
+
 eng::Widget* releasedButton(eng::Ref* sender, eng::TouchEventType type, float down, float up, float seconds) {
     auto* button = dynamic_cast<eng::Widget*>(sender);
     if (!button) return nullptr;

@@ -34,6 +34,10 @@ eng::Widget* find(eng::UILayer* ui, const std::string& file, const std::string& 
 float placeForNativeAd(eng::UILayer* ui, eng::Widget* panel, eng::Widget* holder, eng::Widget* button,
                        float* shift);
 
+/// The widget `name` of `ui` (see find) given `tag` and `listener` for its touches; null when missing.
+eng::Widget* bind(eng::UILayer* ui, const std::string& file, const std::string& name, int tag,
+                  const eng::TouchEventListener& listener);
+
 /// A dialog button's touch: gives the press feedback (see pressFeedback) and answers the button once
 /// it is released over it; null for every other event and for a sender that is not a widget.
 eng::Widget* releasedButton(eng::Ref* sender, eng::TouchEventType type, float down, float up, float seconds);

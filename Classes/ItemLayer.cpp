@@ -35,13 +35,8 @@ bool ItemLayer::init() {
     ui_ = dialog::addLayout(this, kLayoutFile, kZLayout);
     if (!ui_) return false;
     auto onButton = [this](eng::Ref* sender, eng::TouchEventType type) { buyBtCallback(sender, type); };
-    auto tagged = [&](const char* name, int tag) {
-        eng::Widget* w = dialog::find(ui_, kLayoutFile, name);
-        if (w) {
-            w->setTag(tag);
-            w->addTouchEventListener(onButton);
-        }
-        return w;
+    auto tagged = [&](const char* widgetName, int tag) {
+        return dialog::bind(ui_, kLayoutFile, widgetName, tag, onButton);
     };
     close_ = tagged("item_btn_close", kTagClose);
     for (int p = 0; p < kPacks; ++p) {

@@ -47,12 +47,7 @@ bool LevelSelected::init() {
         selectedUseSkillCallback(sender, type);
     };
     auto tagged = [&](const char* name, int tag, const eng::TouchEventListener& listener) {
-        eng::Widget* w = dialog::find(ui_, kLayoutFile, name);
-        if (w) {
-            w->setTag(tag);
-            w->addTouchEventListener(listener);
-        }
-        return w;
+        return dialog::bind(ui_, kLayoutFile, name, tag, listener);
     };
     for (int k = 0; k < kSlots; ++k) {
         buyButtons_[size_t(k)] = tagged(kBuyNames[k], kTagFirstBuy + k, onButton);

@@ -48,12 +48,7 @@ bool RebornBubbles::init() {
         FreeGetBubblesBtCallback(sender, type);
     };
     auto button = [&](const char* name, int tag) {
-        auto* b = dynamic_cast<eng::Button*>(dialog::find(ui_, kLayoutFile, name));
-        if (b) {
-            b->setTag(tag);
-            b->addTouchEventListener(onButton);
-        }
-        return b;
+        return dynamic_cast<eng::Button*>(dialog::bind(ui_, kLayoutFile, name, tag, onButton));
     };
     free_ = button("btn_free", kTagFree);
     close_ = button("btn_close", kTagClose);

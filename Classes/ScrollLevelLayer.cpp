@@ -98,13 +98,8 @@ bool ScrollLevelLayer::init() {
 
     ui_ = dialog::addLayout(this, kLayoutFile, kZTopBar, -1);
     auto onButton = [this](eng::Ref* sender, eng::TouchEventType type) { btCalback(sender, type); };
-    auto button = [&](const char* name, int tag) {
-        eng::Widget* w = dialog::find(ui_, kLayoutFile, name);
-        if (w) {
-            w->setTag(tag);
-            w->addTouchEventListener(onButton);
-        }
-        return w;
+    auto button = [&](const char* widgetName, int tag) {
+        return dialog::bind(ui_, kLayoutFile, widgetName, tag, onButton);
     };
     coinsButton_ = button("btn_coins", kTagCoins);
     addMarker_ = dialog::find(ui_, kLayoutFile, "btn_add");

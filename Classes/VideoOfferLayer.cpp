@@ -25,15 +25,11 @@ bool VideoOfferLayer::init() {
     SoundControl::sharedSoundControl()->playEffect("target", false);
     ui_ = dialog::addLayout(this, kLayoutFile, kZLayout);
     if (!ui_) return false;
+    const eng::TouchEventListener onButton = [this](eng::Ref* sender, eng::TouchEventType type) {
+        freeCoinsLayerBtCallback(sender, type);
+    };
     auto tagged = [&](const char* name, int tag) {
-        eng::Widget* w = dialog::find(ui_, kLayoutFile, name);
-        if (w) {
-            w->setTag(tag);
-            w->addTouchEventListener([this](eng::Ref* sender, eng::TouchEventType type) {
-                freeCoinsLayerBtCallback(sender, type);
-            });
-        }
-        return w;
+        return dialog::bind(ui_, kLayoutFile, name, tag, onButton);
     };
     free_ = tagged("btn_free", kTagFree);
     offer_ = tagged("btn_offer", kTagOffer);

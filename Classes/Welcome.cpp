@@ -41,13 +41,8 @@ bool Welcome::init() {
     ui_ = dialog::addLayout(this, kLayoutFile, 0, 0);
     if (!ui_) return false;
     auto onTouch = [this](eng::Ref* sender, eng::TouchEventType type) { welcomeBtCallback(sender, type); };
-    auto widget = [&](const char* name, int tag) {
-        eng::Widget* w = dialog::find(ui_, kLayoutFile, name);
-        if (w) {
-            w->setTag(tag);
-            w->addTouchEventListener(onTouch);
-        }
-        return w;
+    auto widget = [&](const char* widgetName, int tag) {
+        return dialog::bind(ui_, kLayoutFile, widgetName, tag, onTouch);
     };
     play_ = widget("btn_play", kTagPlay);
     like_ = widget("btn_like", kTagLike);
