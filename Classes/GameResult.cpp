@@ -58,10 +58,7 @@ bool GameResult::init() {
         {"btn_menu", kTagMenu, false}, {"btn_restart", kTagRestart, false}, {"btn_continue", kTagNext, true}};
     for (const auto& b : buttons) {
         if (b.wonOnly && !won_) continue;
-        if (eng::Widget* w = dialog::find(ui_, layoutFile(), b.name)) {
-            w->setTag(b.tag);
-            w->addTouchEventListener(onButton);
-        }
+        dialog::bind(ui_, layoutFile(), b.name, b.tag, onButton);
     }
 
     // The panel makes room for a native ad under its lowest button, or sits a little lower without one.

@@ -32,11 +32,9 @@ bool PauseGame::init() {
     ui_ = dialog::addLayout(this, kLayoutFile, kZLayout);
     if (!ui_) return false;
     for (int i = 0; i < 3; ++i) {
-        buttons_[i] = dynamic_cast<eng::Button*>(dialog::find(ui_, kLayoutFile, kButtonNames[i]));
-        if (!buttons_[i]) continue;
-        buttons_[i]->setTag(kButtonTags[i]);
-        buttons_[i]->addTouchEventListener(
-            [this](eng::Ref* sender, eng::TouchEventType type) { mainBtCallback(sender, type); });
+        buttons_[i] = dynamic_cast<eng::Button*>(dialog::bind(
+            ui_, kLayoutFile, kButtonNames[i], kButtonTags[i],
+            [this](eng::Ref* sender, eng::TouchEventType type) { mainBtCallback(sender, type); }));
     }
 
     // The dialog makes room for a native ad under its menu button, or sits a little lower without one.

@@ -40,14 +40,8 @@ void RateLayer::onEnter() {
     ui_ = dialog::addLayout(this, kLayoutFile, 0);
     if (!ui_) return;
     auto onButton = [this](eng::Ref* sender, eng::TouchEventType type) { mainBtCallback(sender, type); };
-    if (eng::Widget* rate = dialog::find(ui_, kLayoutFile, "btn_rate")) {
-        rate->setTag(kTagRate);
-        rate->addTouchEventListener(onButton);
-    }
-    if (eng::Widget* close = dialog::find(ui_, kLayoutFile, "btn_close")) {
-        close->setTag(kTagClose);
-        close->addTouchEventListener(onButton);
-    }
+    dialog::bind(ui_, kLayoutFile, "btn_rate", kTagRate, onButton);
+    dialog::bind(ui_, kLayoutFile, "btn_close", kTagClose, onButton);
     // The layout carries a rating text for won levels and a rate-for-a-continue text for lost ones.
     const char* hidden = GlobalData::sharedGlobalData()->getGameWin() ? "reborn" : "rate";
     if (eng::Widget* text = dialog::find(ui_, kLayoutFile, hidden)) text->setVisible(false);

@@ -52,11 +52,8 @@ bool giftLayer::init() {
     ui_ = dialog::addLayout(this, kLayoutFile, kZLayout, kTouchPriority);
     if (!ui_) return false;
     auto onButton = [this](eng::Ref* sender, eng::TouchEventType type) { shopBtCallback(sender, type); };
-    for (const auto& [name, tag] : {std::pair{"btn_close", kTagClose}, std::pair{"btn_ADplay", kTagPlay}})
-        if (eng::Widget* w = dialog::find(ui_, kLayoutFile, name)) {
-            w->setTag(tag);
-            w->addTouchEventListener(onButton);
-        }
+    dialog::bind(ui_, kLayoutFile, "btn_close", kTagClose, onButton);
+    dialog::bind(ui_, kLayoutFile, "btn_ADplay", kTagPlay, onButton);
     char text[16];
     std::snprintf(text, sizeof text, "%d", UserData::sharedUserData()->curLevel);
     dialog::setLabel(dialog::find(ui_, kLayoutFile, "AtlasLabel_level"), text);

@@ -162,3 +162,43 @@ def movement_faults(bone_names, move, loop_returns):
     for ev in move.get("events", []):
         if not 0 <= ev["frame"] <= move["duration"]:
             yield "event", ev, None
+
+
+def whole_turn_pose(k):
+    """A loop's key as its picture shows it: timing left out, a rotation by whole turns the same."""
+    pose = loop_pose(k)
+    pose["rotation"] = pose.get("rotation", 0.0) % 360
+    return pose
+
+
+def check_armature(path, arm, pictures):
+    """Exits naming the fault when an armature written to `path` shows a picture no row of `pictures`
+    (manifest rows, target second) renders, or one of its movements has keys out of order or range,
+    an unknown bone, a loop that jumps where it wraps or an event outside it."""
+    names = [b["name"] for b in arm["bones"]]
+    folder = os.path.dirname(path)
+    targets = {row[1] for row in pictures}
+    for b in arm["bones"]:
+        for d in b.get("displays", []):
+            image = d if isinstance(d, str) else d.get("image")
+            if image and f"{folder}/{image}" not in targets:
+                sys.exit(f"{path}: bone {b['name']}: no manifest line renders {image}")
+
+    def loop_returns(bn, keys):
+        return whole_turn_pose(keys[0]) == whole_turn_pose(keys[-1])
+
+    for m in arm["movements"]:
+        for kind, subject, frames in movement_faults(names, m, loop_returns):
+            sys.exit(f"{path}: {arm['name']} {m['name']}: {kind} {subject} {frames or ''}")
+
+
+def run_generator(argv, doc, pictures, files, src_width=34, dst_width=44):
+    """The command line of an export generator: --manifest prints the manifest rows of `pictures`;
+    otherwise every file of `files` (path to armature) is checked and written when it changed."""
+    done = manifest_or_usage(argv, doc, lambda: pictures, src_width, dst_width)
+    if done is not None:
+        return done
+    for path, arm in files.items():
+        check_armature(path, arm, pictures)
+    write_exports(files.items(), "wrote     ", "unchanged ")
+    return 0

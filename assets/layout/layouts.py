@@ -639,8 +639,8 @@ SHOP_PACKS = (("btn_buy_0.99", 2042, "$0.99", "100", "", False),
               ("btn_buy_49.99", 2046, "$49.99", "7500", "+50%", True))
 
 
-def shop_row(k, y, spec):
-    name, tag, price, coins, discount, adfree = spec
+def shop_row(k, y, pack):
+    name, tag, price, coins, discount, adfree = pack
     key = name[len("btn_buy_"):]
     kids = [
         image(f"shop_coins_{key}", DLG + f"shop_coins_{k}.png", (88, 72), z=1),
@@ -662,7 +662,7 @@ def buy_ui():
         *ribbon_title("buy", "Coin shop", 490, "grape"),
         button("buy_btn_close", PANEL + "btn_close.png", (282, 486), pressed=PANEL + "btn_close_down.png",
                tag=2041, pressedZoom=False, z=4),
-        *[shop_row(k, y, spec) for k, (y, spec) in enumerate(zip(SHOP_ROW_Y, SHOP_PACKS), start=1)],
+        *[shop_row(k, y, pack) for k, (y, pack) in enumerate(zip(SHOP_ROW_Y, SHOP_PACKS), start=1)],
         text("buy_note", "Packs with the mark also switch the ads off.", (0, -440), size=24, color=INK, z=2),
     ]
     centre = panel("buy_panel", (0, 0), DIALOG_AT, children=children, touchEnabled=False)
@@ -670,9 +670,9 @@ def buy_ui():
                      children=[centre], touchEnabled=False)
     # "on" follows "Add" once the buttons wake: the discount tags give a little wave, best deal last.
     wave = {}
-    for k, spec in enumerate(SHOP_PACKS):
-        if spec[4]:
-            key = spec[0][len("btn_buy_"):]
+    for k, pack in enumerate(SHOP_PACKS):
+        if pack[4]:
+            key = pack[0][len("btn_buy_"):]
             f = k * 8
             wave[f"shop_tag_{key}"] = [{"frame": f, "scale": 1}, {"frame": f + 8, "scale": 1.22},
                                        {"frame": f + 16, "scale": 0.94}, {"frame": f + 22, "scale": 1}]

@@ -7,8 +7,8 @@
 #include <optional>
 #include <string>
 
-#include "../support/LogCapture.h"
 #include "Engine.h"
+#include "LayoutArtSupport.h"
 #include "armature/Armature.h"
 #include "armature/ArmatureAnimation.h"
 #include "armature/ArmatureDataManager.h"
@@ -22,63 +22,10 @@ constexpr const char* kCoinShop = "UI/Buy_UI.ExportJson";
 constexpr const char* kGiftBox = "UI/Play_UI.ExportJson";
 constexpr const char* kFreeCoins = "UI/FreeCoins_UI.ExportJson";
 
-enum class Kind { Button, Image, Panel, Text, Atlas, Any };
+using layoutart::Kind;
+using layoutart::Wanted;
 
-struct Wanted {
-    const char* file;
-    const char* name;
-    Kind kind;
-    int tag; // -1: the dialog reads no tag from it
-};
-
-bool isKind(eng::Widget* w, Kind kind) {
-    switch (kind) {
-    case Kind::Button:
-        return dynamic_cast<eng::Button*>(w) != nullptr;
-    case Kind::Image:
-        return dynamic_cast<eng::ImageView*>(w) != nullptr;
-    case Kind::Panel:
-        return dynamic_cast<eng::Layout*>(w) != nullptr;
-    case Kind::Text:
-        return dynamic_cast<eng::TextLabel*>(w) != nullptr;
-    case Kind::Atlas:
-        return dynamic_cast<eng::AtlasLabel*>(w) != nullptr;
-    case Kind::Any:
-        return true;
-    }
-    return false;
-}
-
-class DialogArt : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(eng::FileUtils::getInstance().setResourceRoot(SHOOTPOP_SOURCE_RESOURCES));
-        log_.emplace();
-        eng::LayoutReader::getInstance().purge();
-    }
-    void TearDown() override {
-        log_.reset();
-        eng::AutoreleasePool::getInstance().clear();
-        eng::Director::destroyInstance();
-        eng::AutoreleasePool::getInstance().clear();
-        eng::ActionManagerEx::destroyInstance();
-        eng::ArmatureDataManager::destroyInstance();
-        eng::LayoutReader::getInstance().purge();
-        eng::TextureCache::getInstance().removeAllTextures();
-    }
-
-    eng::Widget* load(const char* file) {
-        root_ = eng::LayoutReader::getInstance().widgetFromJsonFile(file);
-        return root_.get();
-    }
-    eng::Widget* find(const std::string& name) const {
-        return eng::Helper::seekWidgetByName(root_.get(), name);
-    }
-    std::string warnings() const { return log_->joinedAtLeast(eng::LogLevel::Warning); }
-
-    std::optional<testsupport::LogCapture> log_;
-    eng::RefPtr<eng::Widget> root_;
-};
+class DialogArt : public layoutart::LayoutArtTest {};
 
 TEST_F(DialogArt, EveryWidgetTheDialogsLookUpIsThereWithItsKindAndTagAndNoWarnings) {
     const Wanted wanted[] = {
@@ -132,14 +79,8 @@ TEST_F(DialogArt, EveryWidgetTheDialogsLookUpIsThereWithItsKindAndTagAndNoWarnin
         {kFreeCoins, "btn_close", Kind::Button, 3003},
     };
     for (const Wanted& w : wanted) {
-        SCOPED_TRACE(std::string(w.file) + " " + w.name);
-        ASSERT_NE(load(w.file), nullptr) << warnings();
-        eng::Widget* widget = find(w.name);
-        ASSERT_NE(widget, nullptr);
-        EXPECT_TRUE(isKind(widget, w.kind)) << "not of the kind the dialog casts it to";
-        if (w.tag != -1) {
-            EXPECT_EQ(widget->getTag(), w.tag);
-        }
+        eng::Widget* widget = expectWanted(w);
+        if (!widget) continue;
         if (w.kind == Kind::Button) {
             EXPECT_GT(widget->getSize().width, 0.f) << "a button needs a picture to be pressed";
         }

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "../support/LogCapture.h"
 #include "Engine.h"
+#include "LayoutArtSupport.h"
 #include "armature/Armature.h"
 #include "armature/ArmatureAnimation.h"
 #include "armature/ArmatureDataManager.h"
@@ -24,36 +24,9 @@ namespace {
 constexpr const char* kHud = "UI/Game_UI.ExportJson";
 constexpr const char* kGoalStar = "UI/GoalPic/GoalStar/GoalStar.ExportJson";
 
-class HudArt : public ::testing::Test {
+class HudArt : public layoutart::LayoutArtTest {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(eng::FileUtils::getInstance().setResourceRoot(SHOOTPOP_SOURCE_RESOURCES));
-        log_.emplace();
-        eng::LayoutReader::getInstance().purge();
-    }
-    void TearDown() override {
-        log_.reset();
-        eng::AutoreleasePool::getInstance().clear();
-        eng::Director::destroyInstance();
-        eng::AutoreleasePool::getInstance().clear();
-        eng::ActionManagerEx::destroyInstance();
-        eng::LayoutReader::getInstance().purge();
-        eng::ArmatureDataManager::destroyInstance();
-        eng::TextureCache::getInstance().removeAllTextures();
-    }
-
-    eng::Widget* loadHud() {
-        root = eng::LayoutReader::getInstance().widgetFromJsonFile(kHud);
-        return root.get();
-    }
-    eng::Widget* find(const std::string& name) const {
-        return eng::Helper::seekWidgetByName(root.get(), name);
-    }
-
-    /// The warnings and errors logged since the set-up, one a line.
-    std::string warnings() const { return log_->joinedAtLeast(eng::LogLevel::Warning); }
-    std::optional<testsupport::LogCapture> log_;
-    eng::RefPtr<eng::Widget> root;
+    eng::Widget* loadHud() { return load(kHud); }
 };
 
 // A widget's box on screen, through every parent's position, anchor and scale.

@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "../support/LogCapture.h"
 #include "Engine.h"
+#include "LayoutArtSupport.h"
 #include "widget/Widgets.h"
 
 namespace {
@@ -14,58 +14,10 @@ namespace {
 constexpr const char* kMainMenu = "UI/Main_UI.ExportJson";
 constexpr const char* kLevelBar = "UI/Level_UI.ExportJson";
 
-enum class Kind { Button, CheckBox, Atlas, Any };
+using layoutart::Kind;
+using layoutart::Wanted;
 
-struct Wanted {
-    const char* file;
-    const char* name;
-    Kind kind;
-    int tag; // -1: the screen reads no tag from it
-};
-
-bool isKind(eng::Widget* w, Kind kind) {
-    switch (kind) {
-    case Kind::Button:
-        return dynamic_cast<eng::Button*>(w) != nullptr;
-    case Kind::CheckBox:
-        return dynamic_cast<eng::CheckBox*>(w) != nullptr;
-    case Kind::Atlas:
-        return dynamic_cast<eng::AtlasLabel*>(w) != nullptr;
-    case Kind::Any:
-        return true;
-    }
-    return false;
-}
-
-class MenuArt : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(eng::FileUtils::getInstance().setResourceRoot(SHOOTPOP_SOURCE_RESOURCES));
-        log_.emplace();
-        eng::LayoutReader::getInstance().purge();
-    }
-    void TearDown() override {
-        log_.reset();
-        eng::AutoreleasePool::getInstance().clear();
-        eng::Director::destroyInstance();
-        eng::AutoreleasePool::getInstance().clear();
-        eng::ActionManagerEx::destroyInstance();
-        eng::LayoutReader::getInstance().purge();
-        eng::TextureCache::getInstance().removeAllTextures();
-    }
-
-    eng::Widget* load(const char* file) {
-        root_ = eng::LayoutReader::getInstance().widgetFromJsonFile(file);
-        return root_.get();
-    }
-    eng::Widget* find(const std::string& name) const {
-        return eng::Helper::seekWidgetByName(root_.get(), name);
-    }
-    std::string warnings() const { return log_->joinedAtLeast(eng::LogLevel::Warning); }
-
-    std::optional<testsupport::LogCapture> log_;
-    eng::RefPtr<eng::Widget> root_;
-};
+class MenuArt : public layoutart::LayoutArtTest {};
 
 TEST_F(MenuArt, EveryWidgetTheMenuScreensLookUpIsThereWithItsKindAndTagAndNoWarnings) {
     const Wanted wanted[] = {
@@ -81,14 +33,8 @@ TEST_F(MenuArt, EveryWidgetTheMenuScreensLookUpIsThereWithItsKindAndTagAndNoWarn
         {kLevelBar, "btn_add", Kind::Any, -1},
     };
     for (const Wanted& w : wanted) {
-        SCOPED_TRACE(std::string(w.file) + " " + w.name);
-        ASSERT_NE(load(w.file), nullptr) << warnings();
-        eng::Widget* widget = find(w.name);
-        ASSERT_NE(widget, nullptr);
-        EXPECT_TRUE(isKind(widget, w.kind)) << "not of the kind the screen casts it to";
-        if (w.tag != -1) {
-            EXPECT_EQ(widget->getTag(), w.tag);
-        }
+        eng::Widget* widget = expectWanted(w);
+        if (!widget) continue;
         EXPECT_TRUE(widget->isVisible());
     }
     EXPECT_EQ(warnings(), "");

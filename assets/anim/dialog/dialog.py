@@ -26,7 +26,7 @@ import sys
 sys.dont_write_bytecode = True  # no __pycache__ beside the scripts
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 import exportlib  # noqa: E402
-from exportlib import bone, hidden, key, movement, polar, ring, write_exports  # noqa: E402
+from exportlib import bone, hidden, key, movement, polar, ring  # noqa: E402
 
 # source under assets/, target under Resources/, width, height.
 PICTURES = [
@@ -136,38 +136,8 @@ FILES = {
 }
 
 
-def check(path, arm):
-    """Refuses keys out of order or range, unknown bones, loops that jump and pictures no manifest line
-    renders."""
-    names = [b["name"] for b in arm["bones"]]
-    folder = os.path.dirname(path)
-    targets = {t for _, t, _, _ in PICTURES}
-    for b in arm["bones"]:
-        for d in b.get("displays", []):
-            image = d if isinstance(d, str) else d.get("image")
-            if image and f"{folder}/{image}" not in targets:
-                sys.exit(f"{path}: bone {b['name']}: no manifest line renders {image}")
-
-    def loop_returns(bn, keys):
-        first, last = exportlib.loop_pose(keys[0]), exportlib.loop_pose(keys[-1])
-        # A whole turn shows the same picture.
-        first["rotation"] = first.get("rotation", 0.0) % 360
-        last["rotation"] = last.get("rotation", 0.0) % 360
-        return first == last
-
-    for m in arm["movements"]:
-        for kind, subject, frames in exportlib.movement_faults(names, m, loop_returns):
-            sys.exit(f"{path}: {arm['name']} {m['name']}: {kind} {subject} {frames or ''}")
-
-
 def main(argv):
-    done = exportlib.manifest_or_usage(argv, __doc__, lambda: PICTURES, 34, 44)
-    if done is not None:
-        return done
-    for path, arm in FILES.items():
-        check(path, arm)
-    write_exports(FILES.items(), "wrote     ", "unchanged ")
-    return 0
+    return exportlib.run_generator(argv, __doc__, PICTURES, FILES)
 
 
 if __name__ == "__main__":

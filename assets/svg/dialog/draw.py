@@ -16,7 +16,6 @@ Boards, ribbons, pills, discs and coins come from the dialog script of the pause
 (assets/svg/panel/draw.py), so these dialogs keep their hand. Rerunning gives the same bytes.
 """
 
-import importlib.util
 import math
 import os
 import sys
@@ -26,16 +25,10 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 SVG = os.path.normpath(os.path.join(HERE, ".."))
 
 
-def _load(name, path):
-    spec = importlib.util.spec_from_file_location(name, path)
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
-    return module
+sys.path.insert(0, os.path.join(SVG, "ui"))
+import draw as ui  # noqa: E402  the interface script, whose pieces every drawing script shares
 
-
-# The dialog script puts the interface script on the path and imports it as "draw".
-panel = _load("panel_draw", os.path.join(SVG, "panel", "draw.py"))
-ui = sys.modules["draw"]
+panel = ui.load_script("panel_draw", os.path.join(SVG, "panel", "draw.py"))
 
 EDGE, SHADOW_INK, fmt, svg, vgrad, rgrad, shine = ui.EDGE, ui.SHADOW_INK, ui.fmt, ui.svg, ui.vgrad, ui.rgrad, ui.shine
 star_path, glyph_run, text_width, lettering = ui.star_path, ui.glyph_run, ui.text_width, ui.lettering

@@ -17,7 +17,6 @@ launcher, a bubble and the hairballs from their own sources (their ids prefixed)
 them. Rerunning gives the same bytes.
 """
 
-import importlib.util
 import math
 import os
 import re
@@ -28,17 +27,11 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 SVG = os.path.normpath(os.path.join(HERE, ".."))
 
 
-def _load(name, path):
-    spec = importlib.util.spec_from_file_location(name, path)
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
-    return module
+sys.path.insert(0, os.path.join(SVG, "ui"))
+import draw as ui  # noqa: E402  the interface script, whose pieces every drawing script shares
 
-
-# The dialog script puts the interface script on the path and imports it as "draw".
-panel = _load("panel_draw", os.path.join(SVG, "panel", "draw.py"))
-hud = _load("hud_draw", os.path.join(SVG, "hud", "draw.py"))
-ui = sys.modules["draw"]
+panel = ui.load_script("panel_draw", os.path.join(SVG, "panel", "draw.py"))
+hud = ui.load_script("hud_draw", os.path.join(SVG, "hud", "draw.py"))
 
 EDGE, SHADOW_INK, fmt, svg, vgrad, rgrad, shine = ui.EDGE, ui.SHADOW_INK, ui.fmt, ui.svg, ui.vgrad, ui.rgrad, ui.shine
 star_path, glyph_run, text_width = ui.star_path, ui.glyph_run, ui.text_width

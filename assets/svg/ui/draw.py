@@ -17,6 +17,7 @@ the ten digits; the score atlases and the combo atlas go on with ':' (a colon, f
 import math
 import os
 import random
+import types
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
@@ -123,6 +124,16 @@ def lettering(run, fill, fill_w, outline, outline_w, shadow=True, edge=None, shi
             g.append(f'<path d="{d}" transform="{tt}" stroke="#FFFFFF" stroke-width="{fmt(w)}"/>')
         parts.append(f'<g {stroke} opacity="0.55" clip-path="url(#clipfill)">' + "".join(g) + "</g>")
     return "\n".join(parts)
+
+
+def load_script(name, path):
+    """Loads the drawing script at `path` as module `name`, so one script can draw with another's pieces
+    (the scripts share a file name and cannot be imported by it)."""
+    module = types.ModuleType(name)
+    module.__file__ = path
+    with open(path, encoding="utf-8") as source:
+        exec(compile(source.read(), path, "exec"), module.__dict__)
+    return module
 
 
 def svg(w, h, body, comment, defs=""):
