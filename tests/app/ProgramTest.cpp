@@ -53,6 +53,8 @@ ProgramRun runProgramUnprivileged(const std::string& args) {
         dup2(out[1], 1);
         dup2(out[1], 2);
         if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(77);
+        // A build inside a private folder (a fresh clone under mktemp -d) is out of that user's reach.
+        if (access(SHOOTPOP_PROGRAM, X_OK) != 0) _exit(77);
         const std::string cmd = std::string(SHOOTPOP_PROGRAM) + " " + args;
         execl("/bin/sh", "sh", "-c", cmd.c_str(), static_cast<char*>(nullptr));
         _exit(127);
