@@ -7,6 +7,7 @@
 
 #include "LevelMapData.h"
 #include "OpJni.h"
+#include "ShopGame.h"
 #include "SoundControl.h"
 #include "UiConfig.h"
 #include "UserData.h"
@@ -46,6 +47,7 @@ void installHostHandlers() {
     handlers.purchaseSucceeded = [](const std::string& productId) {
         if (gInstance) gInstance->ShopSuccess(productId);
     };
+    handlers.purchaseFailed = [](const std::string&, int reason) { ShopGame::showPurchaseFailed(reason); };
     OpJni::setRewardHandlers(std::move(handlers));
 }
 

@@ -160,17 +160,36 @@ extern "C" void Java_com_quernlink_OpMain_coinsReward(JNIEnv*, jclass, jint coin
         CoinsLayer::showOnRunningScene();
 }
 
+namespace {
+
+// The text of a string the host passed; false for a null string.
+bool readHostString(JNIEnv* env, jstring value, std::string* out) {
+    const char* chars = env ? env->GetStringUTFChars(value, nullptr) : nullptr;
+    if (!chars) return false;
+    *out = chars;
+    env->ReleaseStringUTFChars(value, chars);
+    return true;
+}
+
+} // namespace
+
 extern "C" void Java_com_quernlink_OpMain_paySucc(JNIEnv* env, jclass, jstring productId) {
-    const char* chars = env ? env->GetStringUTFChars(productId, nullptr) : nullptr;
-    if (!chars) {
+    std::string id;
+    if (!readHostString(env, productId, &id)) {
         eng::logWarning("paySucc without a product identifier; nothing is credited");
         return;
     }
-    std::string id = chars;
-    env->ReleaseStringUTFChars(productId, chars);
     const OpJni::RewardHandlers handlers = rewardHandlers();
     if (handlers.purchaseSucceeded)
         handlers.purchaseSucceeded(id);
     else
         eng::logWarning("paySucc %s: no purchase handler is wired; nothing is credited", id.c_str());
+}
+
+extern "C" void Java_com_quernlink_OpMain_payFail(JNIEnv* env, jclass, jstring productId, jint reason) {
+    std::string id;
+    readHostString(env, productId, &id); // the player is told even when the host names no product
+    eng::logInfo("purchase of %s did not happen (reason %d); nothing is credited", id.c_str(), int(reason));
+    const OpJni::RewardHandlers handlers = rewardHandlers();
+    if (handlers.purchaseFailed) handlers.purchaseFailed(id, reason);
 }

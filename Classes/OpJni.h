@@ -24,6 +24,8 @@ public:
         std::function<void()> showCoinsPopup;
         /// Credits the purchase of a product identifier.
         std::function<void(const std::string& productId)> purchaseSucceeded;
+        /// Tells the player a purchase did not happen (`reason` one of host::kPayFail*).
+        std::function<void(const std::string& productId, int reason)> purchaseFailed;
     };
 
     /// Installs the handlers of the entry points (replacing all of them).
@@ -91,5 +93,7 @@ extern "C" {
 void Java_com_quernlink_OpMain_coinsReward(JNIEnv* env, jclass cls, jint coins);
 /// The host reports a completed purchase of `productId`: the game credits it.
 void Java_com_quernlink_OpMain_paySucc(JNIEnv* env, jclass cls, jstring productId);
+/// The host reports a purchase that did not happen: the player is told, nothing is credited.
+void Java_com_quernlink_OpMain_payFail(JNIEnv* env, jclass cls, jstring productId, jint reason);
 }
 // NOLINTEND(readability-redundant-declaration)

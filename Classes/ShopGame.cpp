@@ -3,6 +3,7 @@
 #include "DialogSupport.h"
 #include "GlobalData.h"
 #include "OpJni.h"
+#include "SaveNotice.h"
 #include "SoundControl.h"
 
 namespace {
@@ -29,6 +30,11 @@ constexpr Pack kButtons[ShopGame::kPacks + 1] = {
 ShopMessageValue* ShopMessageValue::get() {
     static ShopMessageValue* instance = new ShopMessageValue(); // never released: its first reference stays
     return instance;
+}
+
+bool ShopGame::showPurchaseFailed(int reason) {
+    return SaveNotice::showStrip(kPurchaseNoticeName,
+                                 reason == host::kPayFailCancelled ? kCancelledText : kUnavailableText);
 }
 
 ShopGame* ShopGame::create() {

@@ -25,6 +25,15 @@ public:
     /// Tag of the close button; the packs follow it (2042 to 2046).
     static constexpr int kTagClose = 2041;
     static constexpr int kPacks = 5;
+    /// Name of the strip that tells the player a purchase did not happen.
+    static constexpr const char* kPurchaseNoticeName = "purchase_notice";
+    /// What the strip says when the player cancelled in the store, and when there is no store.
+    static constexpr const char* kCancelledText = "Purchase cancelled: nothing was charged";
+    static constexpr const char* kUnavailableText = "The shop is not available right now";
+
+    /// Tells the player over the running screen that a purchase did not happen (`reason` one of
+    /// host::kPayFail*; anything else reads as "not available"); false while no scene runs.
+    static bool showPurchaseFailed(int reason);
 
     /// A new shop (null when its layout does not load).
     static ShopGame* create();

@@ -217,11 +217,15 @@ HostValue DesktopHost::callStatic(const std::string& className, const std::strin
     }
     if (methodName == "callLaunchPurchaseFlow") {
         std::string productId = stringArg(args, 0);
-        if (settings_.purchase == PurchaseAnswer::Approve)
+        if (settings_.purchase == PurchaseAnswer::Approve) {
             replyLater([this, productId] { deliverPaySucc(productId); });
-        else
+        } else {
             eng::logInfo("desktop host: purchase of %s: %s", productId.c_str(),
                          purchaseName(settings_.purchase));
+            const jint reason =
+                settings_.purchase == PurchaseAnswer::Decline ? kPayFailCancelled : kPayFailUnavailable;
+            replyLater([this, productId, reason] { deliverPayFail(productId, reason); });
+        }
         return {};
     }
     // Everything else shows or hides something the desktop does not have.
@@ -269,6 +273,20 @@ void DesktopHost::deliverPaySucc(const std::string& productId) {
     }
     jstring id = env_.NewStringUTF(productId.c_str());
     Java_com_quernlink_OpMain_paySucc(&env_, opMainClass_, id);
+    env_.DeleteLocalRef(id);
+}
+
+void DesktopHost::deliverPayFail(const std::string& productId, jint reason) {
+    if (!logPath_.empty()) {
+        appendLogLine(logPath_, clock_(), "event", "payFail", [&](JsonWriter& w) {
+            w.Key("product");
+            w.String(productId.c_str(), static_cast<rapidjson::SizeType>(productId.size()));
+            w.Key("reason");
+            w.Int(reason);
+        });
+    }
+    jstring id = env_.NewStringUTF(productId.c_str());
+    Java_com_quernlink_OpMain_payFail(&env_, opMainClass_, id, reason);
     env_.DeleteLocalRef(id);
 }
 

@@ -15,8 +15,8 @@ namespace host {
 /// What the desktop host does with a purchase request.
 enum class PurchaseAnswer {
     Approve,     ///< the purchase succeeds: paySucc arrives a second later
-    Decline,     ///< the player cancels: nothing arrives
-    Unavailable, ///< no store on this machine: nothing arrives
+    Decline,     ///< the player cancels: payFail (cancelled) arrives a second later
+    Unavailable, ///< no store on this machine: payFail (unavailable) arrives a second later
 };
 
 /// The desktop host's answers. Defaults are what a fresh desktop has: no video, no store, no ads.
@@ -75,6 +75,7 @@ private:
     void replyLater(std::function<void()> reply);
     void deliverCoinsReward(int coins);
     void deliverPaySucc(const std::string& productId);
+    void deliverPayFail(const std::string& productId, jint reason);
 
     std::string logPath_;
     Clock clock_;

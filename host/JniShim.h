@@ -63,4 +63,12 @@ extern "C" {
 void Java_com_quernlink_OpMain_coinsReward(JNIEnv* env, jclass cls, jint coins);
 /// The host reports a completed purchase of `productId`.
 void Java_com_quernlink_OpMain_paySucc(JNIEnv* env, jclass cls, jstring productId);
+/// The host reports a purchase of `productId` that did not happen, `reason` one of kPayFail*.
+void Java_com_quernlink_OpMain_payFail(JNIEnv* env, jclass cls, jstring productId, jint reason);
 }
+
+namespace host {
+/// Why a purchase did not happen (the `reason` of payFail).
+inline constexpr jint kPayFailCancelled = 1;   ///< the player cancelled it in the store
+inline constexpr jint kPayFailUnavailable = 2; ///< there is no store to buy from
+} // namespace host

@@ -27,10 +27,12 @@ void stepFrames(int frames) {
 struct Rewards {
     std::vector<int> popups;
     std::vector<std::string> purchases;
+    std::vector<std::pair<std::string, int>> failures;
     OpJni::RewardHandlers handlers() {
         OpJni::RewardHandlers h;
         h.showCoinsPopup = [this] { popups.push_back(OpJni::_coinsReward); };
         h.purchaseSucceeded = [this](const std::string& id) { purchases.push_back(id); };
+        h.purchaseFailed = [this](const std::string& id, int reason) { failures.emplace_back(id, reason); };
         return h;
     }
 };
@@ -167,26 +169,33 @@ TEST_F(DesktopHostTest, VideoThatIsNotReadyPaysNothing) {
     EXPECT_EQ(OpJni::_coinsReward, 0);
 }
 
-TEST_F(DesktopHostTest, PurchaseSucceedsAboutOneSecondLaterOnlyWhenApproved) {
+TEST_F(DesktopHostTest, PurchaseSucceedsAboutOneSecondLaterOnlyWhenApprovedAndOtherwiseReportsWhy) {
     const struct {
         PurchaseAnswer answer;
         bool succeeds;
-    } cases[] = {{PurchaseAnswer::Approve, true},
-                 {PurchaseAnswer::Decline, false},
-                 {PurchaseAnswer::Unavailable, false}};
+        int failure; // the payFail reason, 0 for none
+    } cases[] = {{PurchaseAnswer::Approve, true, 0},
+                 {PurchaseAnswer::Decline, false, host::kPayFailCancelled},
+                 {PurchaseAnswer::Unavailable, false, host::kPayFailUnavailable}};
+    const std::string product = "marblequay.shoot.pop.coins5";
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.answer));
         rewards_.purchases.clear();
+        rewards_.failures.clear();
         DesktopHostSettings s;
         s.purchase = c.answer;
         auto h = makeHost(s);
-        OpJni::callLaunchPurchaseFlow("marblequay.shoot.pop.coins5");
+        OpJni::callLaunchPurchaseFlow(product.c_str());
         stepFrames(50);
         EXPECT_TRUE(rewards_.purchases.empty());
+        EXPECT_TRUE(rewards_.failures.empty());
         stepFrames(150);
         const std::vector<std::string> none;
-        const std::vector<std::string> one{"marblequay.shoot.pop.coins5"};
+        const std::vector<std::string> one{product};
         EXPECT_EQ(rewards_.purchases, c.succeeds ? one : none);
+        const std::vector<std::pair<std::string, int>> noFailure;
+        const std::vector<std::pair<std::string, int>> failure{{product, c.failure}};
+        EXPECT_EQ(rewards_.failures, c.failure ? failure : noFailure);
     }
 }
 

@@ -5,15 +5,19 @@
 
 #include "../support/GameTestSupport.h"
 #include "CoinsLayer.h"
+#include "DesktopHost.h"
 #include "ItemLayer.h"
 #include "LevelSelected.h"
 #include "LoadLevelLayer.h"
 #include "MainScene.h"
 #include "OpJni.h"
+#include "SaveNotice.h"
 #include "ScrollLevelLayer.h"
+#include "ShopGame.h"
 #include "UIUtil.h"
 #include "UiConfig.h"
 #include "giftLayer.h"
+#include "store/KeyValueStore.h"
 
 namespace {
 
@@ -127,6 +131,55 @@ TEST_F(DialogsTest, TickedSlotsAreTakenIntoTheLevelThroughTheInterstitial) {
     EXPECT_EQ(global->GetXXSkillNum(kind2), owned - 1);
     EXPECT_TRUE(layer()->getAddBubbleTool()) << "slot 2's tick reached the play layer";
     EXPECT_FALSE(layer()->getDoubleScore());
+}
+
+// A pack pressed in the coin shop over the map, with the desktop host approving, declining or having no
+// store: approved coins reach the map's label and the store; otherwise nothing changes and a strip over
+// the screen says why.
+TEST_F(DialogsTest, AShopPurchaseReachesTheMapAndTheStoreOnlyWhenTheHostApprovesIt) {
+    const struct {
+        host::PurchaseAnswer answer;
+        const char* notice; // null: no strip
+    } cases[] = {{host::PurchaseAnswer::Approve, nullptr},
+                 {host::PurchaseAnswer::Decline, ShopGame::kCancelledText},
+                 {host::PurchaseAnswer::Unavailable, ShopGame::kUnavailableText}};
+    GlobalData* global = GlobalData::sharedGlobalData();
+    const int packCoins = UiConfig::getInstance()->shop.at(0).goldnumber;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.answer));
+        restart();
+        host::DesktopHostSettings settings;
+        settings.purchase = c.answer;
+        host::DesktopHost desktop("");
+        desktop.setSettings(settings);
+        host::setHost(&desktop);
+        global->SetUserGold(100);
+        eng::KeyValueStore::getInstance()->flush();
+        ASSERT_NE(openMap(), nullptr);
+        ScrollLevelLayer* map = menu()->getLevelMap();
+        map->addChild(ShopGame::create(), 30);
+        step(60);
+        press(map, "btn_buy_0.99");
+        step(150); // the shop's "Remove", then the host's answer a second later
+        host::setHost(nullptr);
+        const int expected = c.notice ? 100 : 100 + packCoins;
+        EXPECT_EQ(global->GetUserGold(), expected);
+        EXPECT_EQ(UserData::sharedUserData()->GetUserGold(), expected) << "as the store holds it";
+        eng::Widget* label = widgetIn(map, "AtlasLabel_coins");
+        ASSERT_NE(dynamic_cast<eng::AtlasLabel*>(label), nullptr);
+        EXPECT_EQ(static_cast<eng::AtlasLabel*>(label)->getStringValue(), std::to_string(expected));
+        eng::Node* strip =
+            eng::Director::getInstance()->getRunningScene()->getChildByName(ShopGame::kPurchaseNoticeName);
+        if (!c.notice) {
+            EXPECT_EQ(strip, nullptr);
+            continue;
+        }
+        ASSERT_NE(strip, nullptr);
+        std::string shown;
+        for (eng::Node* child : strip->getChildren())
+            if (auto* text = dynamic_cast<eng::Label*>(child)) shown = text->getString();
+        EXPECT_EQ(shown, c.notice);
+    }
 }
 
 TEST_F(DialogsTest, TheCoinsPopupCreditsInPlayAndInTheMenusOnly) {
