@@ -970,7 +970,9 @@ void GameLayer::gameOver() {
     const int stars = getStarNum();
     GlobalData* global = GlobalData::sharedGlobalData();
     global->setCurrentGainScoreandStar(score, stars);
-    if (_gain_goalnum >= goalNumber_ || sign_gain_goal >= goalNumber_) {
+    // A completed level is won even when a goal star was uncovered by a fall (no piece flew for it, so
+    // only the goal counter knows it).
+    if (game_win || _gain_goalnum >= goalNumber_ || sign_gain_goal >= goalNumber_) {
         playing_ = false;
         if (stars >= 1) saveData(stars);
         // A goal reached without a star is a lost level.

@@ -185,3 +185,32 @@ TEST_F(OutcomeTest, TheWaysOutGoToTheNextLevelOrTheMapWithTheGiftFlags) {
 }
 
 } // namespace
+
+namespace {
+
+// A star goal whose last star is uncovered by a bubble that falls rather than pops: no goal piece flies
+// for it, the goal counter still reaches the goal and the level completes. It must end as a win.
+class ZoneGoalOutcomeTest : public outcometest::OutcomeTest {
+protected:
+    std::string resourceRoot() const override {
+        static testsupport::TempDir dir("outcome-zone-res");
+        static const std::string root = testsupport::makeResourceCopy(
+            dir, "outcome_zone/Level", [](rapidjson::Document& doc) { doc["guid_param"].SetArray(); });
+        return root;
+    }
+};
+
+TEST_F(ZoneGoalOutcomeTest, AStarUncoveredByAFallCountsAndTheCompletedLevelIsWon) {
+    ASSERT_NE(startLevel(1), nullptr);
+    shootUp();
+    ASSERT_TRUE(stepUntil([&] {
+        return panel(board::kTagResultPanel) != nullptr || panel(board::kTagContinuePanel) != nullptr;
+    }));
+    EXPECT_EQ(panel(board::kTagContinuePanel), nullptr) << "no continue offered for a completed level";
+    auto* result = dynamic_cast<GameResult*>(panel(board::kTagResultPanel));
+    ASSERT_NE(result, nullptr);
+    EXPECT_TRUE(result->isWon());
+    EXPECT_EQ(UserData::sharedUserData()->GetUnlockLevel(), 2);
+}
+
+} // namespace
