@@ -81,7 +81,8 @@ void RebornBubbles::refreshShow() {
         coinsLabel_->setStringValue(text);
     }
     const bool video = OpJni::callIsVideoReady();
-    if (buy_) buy_->setEnabled(coins >= kContinuePrice);
+    // Short of coins the buy button looks disabled but still takes a press: it opens the coin shop.
+    if (buy_) buy_->setBright(coins >= kContinuePrice);
     if (free_) free_->setEnabled(video);
     const bool earn = video || OpJni::hasOffer();
     if (coins_) coins_->setEnabled(earn);

@@ -4,6 +4,7 @@
 #include "OutcomeTestSupport.h"
 
 #include "OpJni.h"
+#include "ShopGame.h"
 
 namespace {
 
@@ -99,16 +100,28 @@ TEST_F(OutcomeTest, OneContinuePerLevelBoughtWithCoinsThenTheLevelIsLost) {
     EXPECT_EQ(panel(board::kTagContinuePanel), nullptr);
 }
 
-TEST_F(OutcomeTest, NineCoinsCannotBuyTheContinue) {
+TEST_F(OutcomeTest, NineCoinsCannotBuyTheContinueAndOpenTheCoinShopInstead) {
     world_.fakeHost.setAnswer("callIsVideoReady", host::HostValue::fromBool(true));
     GlobalData::sharedGlobalData()->SetUserGold(9);
     ASSERT_NE(startLevel(outcometest::kStuck), nullptr);
     shootUp();
     ASSERT_TRUE(stepUntil([&] { return panel(board::kTagContinuePanel) != nullptr; }));
     step(60);
+    ASSERT_NE(widget("reborn_btn_buy"), nullptr);
+    EXPECT_FALSE(widget("reborn_btn_buy")->isBright()) << "shown as not affordable";
     press("reborn_btn_buy");
     step();
-    EXPECT_NE(panel(board::kTagContinuePanel), nullptr);
+    eng::Node* continuePanel = panel(board::kTagContinuePanel);
+    ASSERT_NE(continuePanel, nullptr);
+    EXPECT_FALSE(continuePanel->isVisible()) << "the panel waits for the shop";
+    EXPECT_NE(dynamic_cast<ShopGame*>(panel(GameLayer::kTagShopOnPlay)), nullptr);
+    EXPECT_EQ(layer()->getLaveBubbleNum(), 0);
+    EXPECT_EQ(GlobalData::sharedGlobalData()->GetUserGold(), 9);
+    // The shop closed without a purchase: the panel is back, still nothing bought.
+    step(60);
+    press("buy_btn_close");
+    step(60);
+    EXPECT_TRUE(continuePanel->isVisible());
     EXPECT_EQ(layer()->getLaveBubbleNum(), 0);
     EXPECT_EQ(GlobalData::sharedGlobalData()->GetUserGold(), 9);
 }
