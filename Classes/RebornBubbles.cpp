@@ -64,6 +64,20 @@ bool RebornBubbles::init() {
     return true;
 }
 
+void RebornBubbles::onEnter() {
+    eng::Layer::onEnter();
+    // The first report after the shop or the offer opened brings the panel back; every report also
+    // refreshes it, since a bought pack's coins arrive after the shop has already closed.
+    for (const char* message : kShopMessages)
+        eng::NotificationCenter::getInstance().addObserver(this, message, [this](eng::Ref*) {
+            if (waitingForShop_) {
+                waitingForShop_ = false;
+                setVisible(true);
+            }
+            refreshShow();
+        });
+}
+
 void RebornBubbles::onExit() {
     eng::NotificationCenter::getInstance().removeAllObservers(this);
     eng::Layer::onExit();
@@ -142,12 +156,6 @@ void RebornBubbles::waitForShop(bool videoOffer) {
     SoundControl::sharedSoundControl()->playEffect("btn", false);
     // The panel waits hidden and comes back on whatever the shop or the offer reports.
     setVisible(false);
-    for (const char* message : kShopMessages)
-        eng::NotificationCenter::getInstance().addObserver(this, message, [this](eng::Ref*) {
-            setVisible(true);
-            refreshShow();
-            for (const char* m : kShopMessages)
-                eng::NotificationCenter::getInstance().removeObserver(this, m);
-        });
+    waitingForShop_ = true;
     layer->addChild(shop, kZShop, GameLayer::kTagShopOnPlay);
 }

@@ -22,6 +22,8 @@ public:
     static RebornBubbles* create();
     ~RebornBubbles() override;
     bool init() override;
+    /// Listens to the shop's and the offer's reports while the panel is on stage.
+    void onEnter() override;
     void onExit() override;
 
     /// Coins shown and which buttons can be pressed, from the coins, the video and the host's offers.
@@ -46,4 +48,5 @@ protected:
     eng::Widget* add_ = nullptr;
     eng::AtlasLabel* coinsLabel_ = nullptr;
     bool closing_ = false;
+    bool waitingForShop_ = false; // hidden until the shop or the offer reports
 };

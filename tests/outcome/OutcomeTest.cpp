@@ -100,7 +100,7 @@ TEST_F(OutcomeTest, OneContinuePerLevelBoughtWithCoinsThenTheLevelIsLost) {
     EXPECT_EQ(panel(board::kTagContinuePanel), nullptr);
 }
 
-TEST_F(OutcomeTest, NineCoinsCannotBuyTheContinueAndOpenTheCoinShopInstead) {
+TEST_F(OutcomeTest, NineCoinsOpenTheCoinShopAndTheCoinsBoughtThereBuyTheContinue) {
     world_.fakeHost.setAnswer("callIsVideoReady", host::HostValue::fromBool(true));
     GlobalData::sharedGlobalData()->SetUserGold(9);
     ASSERT_NE(startLevel(outcometest::kStuck), nullptr);
@@ -124,6 +124,25 @@ TEST_F(OutcomeTest, NineCoinsCannotBuyTheContinueAndOpenTheCoinShopInstead) {
     EXPECT_TRUE(continuePanel->isVisible());
     EXPECT_EQ(layer()->getLaveBubbleNum(), 0);
     EXPECT_EQ(GlobalData::sharedGlobalData()->GetUserGold(), 9);
+
+    // A pack bought: the shop closes at once, the coins arrive when the host reports the purchase, and
+    // the panel shows them and can sell the continue.
+    press("reborn_btn_buy");
+    step(60);
+    press("btn_buy_0.99");
+    step(60);
+    EXPECT_TRUE(continuePanel->isVisible());
+    world_.fakeHost.firePaySucc("marblequay.shoot.pop.coins1");
+    step();
+    const int coins = 9 + UiConfig::getInstance()->shop.at(0).goldnumber;
+    EXPECT_EQ(GlobalData::sharedGlobalData()->GetUserGold(), coins);
+    auto* label = dynamic_cast<eng::AtlasLabel*>(widget("AtlasLabel_coins"));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->getStringValue(), std::to_string(coins));
+    EXPECT_TRUE(widget("reborn_btn_buy")->isBright());
+    press("reborn_btn_buy");
+    step();
+    EXPECT_EQ(layer()->getLaveBubbleNum(), 3) << "the continue bought with the new coins";
 }
 
 TEST_F(OutcomeTest, AWatchedVideoGrantsTheContinueASecondLater) {
