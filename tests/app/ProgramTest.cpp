@@ -16,6 +16,7 @@
 #include <string>
 
 #include "../support/TempDir.h"
+#include "rapidjson/document.h"
 
 namespace fs = std::filesystem;
 
@@ -413,6 +414,58 @@ TEST_F(Program, TheReadmeExampleScriptsPlayThrough) {
     const std::string text((std::istreambuf_iterator<char>(dumped)), std::istreambuf_iterator<char>());
     EXPECT_NE(text.find("\"screens\": [\n        \"GameLayer\"\n    ]"), std::string::npos)
         << "the tutorial is over, only the play screen is open";
+}
+
+} // namespace
+
+namespace {
+
+// The "store" member of a dump file, parsed (a null value when the file or the member is missing).
+rapidjson::Document dumpedStore(const fs::path& file) {
+    std::ifstream in(file);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    rapidjson::Document dump;
+    rapidjson::Document store;
+    dump.Parse(text.c_str());
+    if (!dump.HasParseError() && dump.IsObject() && dump.HasMember("store"))
+        store.CopyFrom(dump["store"], store.GetAllocator());
+    return store;
+}
+
+// A new player's first session as the README's example script plays it, from an empty data folder
+// with purchases approved: a level won with a booster ticked, boosters bought with coins in the start
+// dialog and in play, coins bought in the shop; a second start of the program finds all of it.
+TEST_F(Program, ANewPlayersFirstSessionIsAllThereAfterARestart) {
+    const fs::path script =
+        fs::path(SHOOTPOP_SOURCE_RESOURCES).parent_path() / "scripts/examples/new-player.txt";
+    {
+        std::ofstream host(dir / "approve.json");
+        host << R"({"purchase": "approve"})";
+    }
+    const ProgramRun first =
+        runProgram("--headless --seed 7 " + data() + " --host " + (dir / "approve.json").string() +
+                   " --script " + script.string() + " --dump " + (dir / "end.json").string());
+    ASSERT_EQ(first.status, 0) << first.output;
+    const ProgramRun again =
+        runProgram("--headless --frames 1 " + data() + " --dump " + (dir / "again.json").string());
+    ASSERT_EQ(again.status, 0) << again.output;
+
+    const rapidjson::Document end = dumpedStore(dir / "end.json");
+    ASSERT_TRUE(end.IsObject());
+    EXPECT_EQ(end["unlocked_level"].GetInt(), 2);
+    ASSERT_TRUE(end["levels"].HasMember("1"));
+    EXPECT_GE(end["levels"]["1"]["stars"].GetInt(), 1);
+    // 200 to start; 80 + 80 + 30 for boosters and 10 for a continue spent; 600 bought; 10 for the
+    // last continue.
+    EXPECT_EQ(end["coins"].GetInt(), 200 - 80 - 80 - 30 - 10 + 600 - 10);
+    EXPECT_EQ(end["boosters"]["bomb"].GetInt(), 3) << "the pack of three bought in play";
+    EXPECT_EQ(end["boosters"]["extra_shots"].GetInt(), 2) << "three bought in the start dialog, one taken";
+    const rapidjson::Document restarted = dumpedStore(dir / "again.json");
+    EXPECT_TRUE(restarted == end) << "the second start finds the store as the first run left it";
+
+    std::ifstream log(dir / "data" / "host-log.jsonl");
+    const std::string calls((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+    EXPECT_NE(calls.find(R"("event":"paySucc","product":"marblequay.shoot.pop.coins2")"), std::string::npos);
 }
 
 } // namespace
