@@ -26,6 +26,7 @@ What the game waits for:
   glowEnd_run                loops until the game takes it away
 """
 
+import math
 import os
 import sys
 
@@ -463,32 +464,39 @@ def glow_end():
 
 
 def coin():
-    # Pops up, spins three times with sparkles round it, then rises and fades.
+    # A burst of coins: eight fly out from the centre, turning over as they go, and fade as they fall
+    # away, with sparkles round them. The centre is clear after the first few frames, so whatever the
+    # burst is played over (the coins popup's amount) stays readable.
     a = "coin"
-    bones = [bone("coin", ["face.png", "edge.png"], z=1, opacity=0)]
+    count, duration = 8, 50
+    bones = [bone(f"coin{i}", ["face.png", "edge.png"], z=1, opacity=0) for i in range(count)]
     bones += [bone(f"spark{i}", ["spark.png"], z=2, opacity=0) for i in range(6)]
-    face = Track(display=0, opacity=255)
-    edge = Track(display=1, opacity=255)
-    keys = [face.k(0, scaleX=0.0, scaleY=0.0, ease="sineOut"), face.k(10, scaleX=1.25, scaleY=1.25, ease="sineInOut"),
-            face.k(16, ease="sineIn")]
-    for s in (16, 34, 52):
-        keys += [face.k(s, ease="sineIn"), face.k(s + 7, scaleX=0.1, tween=False), edge.k(s + 8, tween=False),
-                 face.k(s + 10, scaleX=0.1, ease="sineOut"), face.k(s + 18)]
-    keys += [face.k(76, ease="sineIn"), face.k(100, y=70.0, scaleX=0.8, scaleY=0.8, opacity=0)]
-    # drop repeated frames (a spin's end is the next one's start)
-    seen, lines_coin = set(), []
-    for k in keys:
-        if k["frame"] in seen:
-            lines_coin[-1] = k
-            continue
-        seen.add(k["frame"])
-        lines_coin.append(k)
-    lines = {"coin": lines_coin}
-    spots = [(-42.0, 26.0), (40.0, 34.0), (46.0, -22.0), (-36.0, -34.0), (4.0, 50.0), (-50.0, -2.0)]
+    lines = {}
+    for i in range(count):
+        angle = math.radians(22.5 + 45.0 * i)
+        dx, dy = math.cos(angle), math.sin(angle)
+        far = 250.0 + 30.0 * (i % 3)
+        turn = 360.0 if i % 2 else -360.0
+        face = Track(display=0)
+        edge = Track(display=1)
+        lines[f"coin{i}"] = [
+            face.k(0, scaleX=0.2, scaleY=0.2, opacity=0, ease="sineOut"),
+            face.k(6, x=70.0 * dx, y=70.0 * dy, scaleX=0.7, scaleY=0.7, opacity=255),
+            # the coin turns edge-on and back once on its way out
+            face.k(14, x=150.0 * dx, y=150.0 * dy, scaleX=0.1, scaleY=0.7, rotation=turn / 3, opacity=255,
+                   tween=False),
+            edge.k(15, x=160.0 * dx, y=160.0 * dy, scaleX=0.7, scaleY=0.7, rotation=turn / 3, opacity=255,
+                   tween=False),
+            face.k(17, x=180.0 * dx, y=180.0 * dy, scaleX=0.1, scaleY=0.7, rotation=turn / 2, opacity=255),
+            face.k(24, x=215.0 * dx, y=215.0 * dy, scaleX=0.65, scaleY=0.65, rotation=turn * 2 / 3, opacity=255,
+                   ease="sineIn"),
+            face.k(44, x=far * dx, y=far * dy - 60.0, scaleX=0.5, scaleY=0.5, rotation=turn, opacity=0),
+        ]
+    spots = [(-120.0, 60.0), (110.0, 90.0), (140.0, -40.0), (-150.0, -60.0), (10.0, 150.0), (-30.0, -130.0)]
     for i, (x, y) in enumerate(spots):
-        lines[f"spark{i}"] = twinkle(Track(display=0), 12 + i * 10, 18, x, y, 1.2)
+        lines[f"spark{i}"] = twinkle(Track(display=0), 4 + i * 5, 16, x, y, 1.2)
         lines[f"spark{i}"][0] = key(0, opacity=0, tween=False)
-    return a, bones, [movement("coin_add", 100, lines)]
+    return a, bones, [movement("coin_add", duration, lines)]
 
 
 def tube():
