@@ -242,7 +242,7 @@ TEST_F(ZoneGoalOutcomeTest, AStarUncoveredByAFallCountsAndTheCompletedLevelIsWon
     auto* result = dynamic_cast<GameResult*>(panel(board::kTagResultPanel));
     ASSERT_NE(result, nullptr);
     EXPECT_TRUE(result->isWon());
-    EXPECT_EQ(UserData::sharedUserData()->GetUnlockLevel(), 2);
+    EXPECT_GE(UserData::sharedUserData()->GetLevelStarNum(1), 1) << "saved as a win";
 }
 
 } // namespace
