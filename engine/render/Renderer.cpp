@@ -10,6 +10,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -28,10 +30,13 @@ constexpr size_t kMaxBatchVertices = 65536;
 
 // A frame whose changed parts cover more than this share of the frame is drawn whole.
 constexpr double kMaxPartialShare = 0.3;
-// At most this many rectangles are redrawn in one frame (nearby ones are joined).
+// At most this many rectangles are redrawn in one frame (nearby ones are joined): a GPU window redraws
+// each through the whole frame list, SDL's software renderer only the shapes that touch it.
 constexpr size_t kMaxRects = 6;
+constexpr size_t kMaxSoftwareRects = 24;
 // Above this many changed triangles their rectangles are not worked out one by one.
 constexpr size_t kMaxPairedTriangles = 32;
+constexpr size_t kMaxSoftwarePairedTriangles = 256;
 
 // One geometry call of a frame: a run of vertices and indices (relative to the run) sharing a texture.
 struct Batch {
@@ -42,17 +47,29 @@ struct Batch {
     size_t indexCount = 0;
 };
 
+// One draw of a frame (a quad or one list of triangles) within its batch: where its indices are, the
+// pixels it may touch, and whether SDL's software renderer draws it alike when the clip cuts it.
+struct ShapeRef {
+    size_t batch = 0;
+    size_t firstIndex = 0; // into the frame's indices
+    size_t indexCount = 0;
+    SDL_Rect bounds{0, 0, 0, 0};
+    bool clipsExactly = false;
+};
+
 // Everything one frame draws, kept until it is shown so the next frame can be compared with it.
 struct FrameList {
     Color4B clear;
     std::vector<SDL_Vertex> verts;
     std::vector<int> indices;
     std::vector<Batch> batches;
+    std::vector<ShapeRef> shapes;
     void reset(const Color4B& c) {
         clear = c;
         verts.clear();
         indices.clear();
         batches.clear();
+        shapes.clear();
     }
 };
 
@@ -149,7 +166,8 @@ public:
     // frame's own.
     SdlRenderer(SDL_Window* window, SDL_Renderer* renderer, SDL_Surface* frame, bool ownsVideo,
                 Size picture = Size())
-        : window_(window), renderer_(renderer), frame_(frame), ownsVideo_(ownsVideo) {
+        : window_(window), renderer_(renderer), frame_(frame), ownsVideo_(ownsVideo),
+          glWindow_(window && !frame), surfaceWindow_(window && frame) {
         int w = 0, h = 0;
         SDL_GetRendererOutputSize(renderer_, &w, &h);
         if (window_ && picture.width > 0.f && picture.height > 0.f) {
@@ -173,6 +191,7 @@ public:
         list_.reset(Color4B());
         shown_.reset(Color4B());
         if (canvas_) SDL_DestroyTexture(canvas_);
+        if (scratch_) SDL_DestroyTexture(scratch_);
         // Each texture hands its copy back through releaseGpuCopy, which frees it and forgets it here.
         std::vector<Texture*> uploaded(uploaded_.begin(), uploaded_.end());
         for (Texture* texture : uploaded) texture->setGpuHandle(nullptr, nullptr);
@@ -189,6 +208,7 @@ public:
     Size getOutputSize() const override { return Size(float(outputWidth_), float(outputHeight_)); }
     Letterbox getLetterbox() const override { return box_; }
     void* getNativeWindow() const override { return window_; }
+    bool drawsIntoWindowSurface() const override { return surfaceWindow_; }
     void setViewTransform(const AffineTransform& designToPixels) override { view_ = designToPixels; }
     const AffineTransform& getViewTransform() const override { return view_; }
 
@@ -218,13 +238,19 @@ public:
         lastDrawCalls_ = stats_.drawCalls;
         lastStats_ = stats_;
         std::swap(list_, shown_);
+        // The list now holds the frame before: nothing of it is waiting to be drawn.
+        list_.reset(list_.clear);
+        submitted_ = 0;
         pendingScreenshot_.clear();
     }
 
     void invalidate() override {
         shownValid_ = false;
         canvasValid_ = false;
+        surfaceShown_ = false;
     }
+
+    void setPartialRedraw(bool enabled) override { partialRedraw_ = enabled; }
 
     void drawTexturedQuad(Texture* texture, const Rect& texRect, const Vec2 corners[4],
                           const Color4B& tint) override {
@@ -292,6 +318,17 @@ public:
             list_.verts.push_back(
                 SDL_Vertex{toPixels(v.position), toSdl(v.color), {v.texCoord.x, v.texCoord.y}});
         }
+        if (software_) {
+            // Triangles go through SDL's triangle rasteriser (or its copies, for two that make a
+            // rectangle): redrawn whole.
+            ShapeRef shape;
+            shape.batch = list_.batches.size() - 1;
+            shape.firstIndex = list_.indices.size();
+            shape.indexCount = size_t(count);
+            const SDL_FPoint box[2] = {{minX, minY}, {maxX, maxY}};
+            shape.bounds = shapeBounds(box, 2);
+            list_.shapes.push_back(shape);
+        }
         for (int i = 0; i < count; ++i) list_.indices.push_back(base + (indices ? indices[i] : i));
         list_.batches.back().indexCount += size_t(count);
         for (int i = 0; i + 2 < count; i += 3) {
@@ -307,7 +344,7 @@ public:
     }
 
     bool saveScreenshot(const std::string& path) override {
-        const SDL_Surface* frame = window_ ? captured_ : frame_;
+        const SDL_Surface* frame = glWindow_ ? captured_ : frame_;
         if (!frame) {
             logWarning("screenshot \"%s\" not written: no frame was captured", path.c_str());
             return false;
@@ -317,7 +354,7 @@ public:
 
     void requestScreenshot(const std::string& path) override { pendingScreenshot_ = path; }
 
-    Color4B readPixel(int x, int y) const override { return pixelOf(window_ ? captured_ : frame_, x, y); }
+    Color4B readPixel(int x, int y) const override { return pixelOf(glWindow_ ? captured_ : frame_, x, y); }
 
     int getLastFrameDrawCalls() const override { return lastDrawCalls_; }
     FrameStats getLastFrameStats() const override { return lastStats_; }
@@ -340,18 +377,21 @@ public:
 
 private:
     SDL_FPoint toPixels(const Vec2& p) const {
-        const Vec2 q = box_.toOutput(view_.apply(p));
+        const Vec2 q = drawBox_.toOutput(view_.apply(p));
         return SDL_FPoint{q.x, q.y};
     }
 
     // Follows the window's size: the picture fitted into the output. An off-screen frame is its own
-    // output.
+    // output. A GPU draws the shapes straight at their place in the output; a window surface is given
+    // the picture drawn at its own size, fitted into the window when it is shown.
     void updateLetterbox() {
         int w = width_, h = height_;
-        if (window_) SDL_GetRendererOutputSize(renderer_, &w, &h);
+        if (glWindow_) SDL_GetRendererOutputSize(renderer_, &w, &h);
+        if (surfaceWindow_) SDL_GetWindowSize(window_, &w, &h);
         outputWidth_ = w;
         outputHeight_ = h;
         box_ = fitLetterbox(Size(float(width_), float(height_)), Size(float(w), float(h)));
+        drawBox_ = glWindow_ ? box_ : Letterbox();
     }
 
     // The picture's part of the output, in whole output pixels.
@@ -376,10 +416,10 @@ private:
                                double(p[i].x), double(p[i].y));
                 return true;
             }
-            left = left && p[i].x < box_.offsetX;
-            right = right && p[i].x > box_.offsetX + float(width_) * box_.scale;
-            above = above && p[i].y < box_.offsetY;
-            below = below && p[i].y > box_.offsetY + float(height_) * box_.scale;
+            left = left && p[i].x < drawBox_.offsetX;
+            right = right && p[i].x > drawBox_.offsetX + float(width_) * drawBox_.scale;
+            above = above && p[i].y < drawBox_.offsetY;
+            below = below && p[i].y > drawBox_.offsetY + float(height_) * drawBox_.scale;
         }
         return left || right || above || below;
     }
@@ -432,6 +472,15 @@ private:
 
     void appendQuad(SDL_Texture* gpu, const SDL_FPoint pixels[4], const SDL_FPoint uv[4], SDL_Color color) {
         const int base = startBatch(gpu, 4);
+        if (software_) {
+            ShapeRef shape;
+            shape.batch = list_.batches.size() - 1;
+            shape.firstIndex = list_.indices.size();
+            shape.indexCount = 6;
+            shape.bounds = shapeBounds(pixels, 4);
+            shape.clipsExactly = quadClipsExactly(pixels, uv, gpu);
+            list_.shapes.push_back(shape);
+        }
         for (int i = 0; i < 4; ++i) list_.verts.push_back(SDL_Vertex{pixels[i], color, uv[i]});
         // Split along the bottom-right to top-left diagonal. SDL 2.26's software renderer turns an
         // axis-aligned quad split the other way into a copy of a single texel.
@@ -470,7 +519,7 @@ private:
         submitBatches(true);
         live_ = false;
         shownValid_ = true;
-        showFrame(false);
+        showFrame(false, nullptr);
     }
 
     // The window's canvas texture of the frame's size, made on first use; null when the renderer
@@ -544,7 +593,8 @@ private:
                sameTriangle(now[now.size() - 1 - tail], before[before.size() - 1 - tail], gridCells_))
             ++tail;
         const size_t nowEnd = now.size() - tail, beforeEnd = before.size() - tail;
-        if (nowEnd - head == beforeEnd - head && nowEnd - head <= kMaxPairedTriangles) {
+        const size_t maxPaired = software_ ? kMaxSoftwarePairedTriangles : kMaxPairedTriangles;
+        if (nowEnd - head == beforeEnd - head && nowEnd - head <= maxPaired) {
             // The same shapes, some moved or recoloured: a rectangle for each that changed.
             for (size_t i = head; i < nowEnd; ++i)
                 if (!sameTriangle(now[i], before[i], gridCells_))
@@ -554,7 +604,7 @@ private:
         }
         rects.erase(std::remove_if(rects.begin(), rects.end(), [](const SDL_Rect& r) { return r.w <= 0; }),
                     rects.end());
-        mergeRects(rects);
+        mergeRects(rects, software_ ? kMaxSoftwareRects : kMaxRects);
         double area = 0.0;
         for (const SDL_Rect& r : rects) area += double(r.w) * r.h;
         return area <= kMaxPartialShare * double(width_) * height_;
@@ -562,7 +612,7 @@ private:
 
     // Joins overlapping rectangles, and the pair that grows least while there are too many, so each
     // pixel is drawn once and the frame is not redrawn a great many times.
-    static void mergeRects(std::vector<SDL_Rect>& rects) {
+    static void mergeRects(std::vector<SDL_Rect>& rects, size_t maxRects) {
         for (;;) {
             size_t bestA = 0, bestB = 0;
             double bestGrowth = -1.0;
@@ -586,7 +636,7 @@ private:
                     }
                 }
             }
-            if (!overlap && rects.size() <= kMaxRects) return;
+            if (!overlap && rects.size() <= maxRects) return;
             SDL_Rect joined;
             SDL_UnionRect(&rects[bestA], &rects[bestB], &joined);
             rects[bestA] = joined;
@@ -600,25 +650,125 @@ private:
         submitBatches(true);
     }
 
+    // Pixels (grown by one all round) a shape with the points `p` may touch, clipped to the frame.
+    SDL_Rect shapeBounds(const SDL_FPoint* p, int n) const {
+        float x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
+        for (int i = 1; i < n; ++i) {
+            x0 = std::min(x0, p[i].x);
+            x1 = std::max(x1, p[i].x);
+            y0 = std::min(y0, p[i].y);
+            y1 = std::max(y1, p[i].y);
+        }
+        const int ix0 = std::max(0, int(std::floor(x0)) - 1), iy0 = std::max(0, int(std::floor(y0)) - 1);
+        const int ix1 = std::min(width_, int(std::ceil(x1)) + 1), iy1 = std::min(height_, int(std::ceil(y1)) + 1);
+        if (ix1 <= ix0 || iy1 <= iy0) return SDL_Rect{0, 0, 0, 0};
+        return SDL_Rect{ix0, iy0, ix1 - ix0, iy1 - iy0};
+    }
+
+    // True when SDL's software renderer draws the quad `p` (bottom left, bottom right, top right, top
+    // left in pixels) with texture coordinates `uv` exactly alike whether the clip cuts it or not: a
+    // fill of an axis-aligned rectangle, or a copy of a picture's rectangle at its own size. A copy it
+    // scales (or flips) lands its texels on other pixels once cut, and an upright quad of other shape
+    // goes through its triangle rasteriser: those are redrawn whole.
+    static bool quadClipsExactly(const SDL_FPoint p[4], const SDL_FPoint uv[4], SDL_Texture* texture) {
+        const bool upright = p[0].y == p[1].y && p[2].y == p[3].y && p[0].x == p[3].x && p[1].x == p[2].x &&
+                             p[1].x > p[0].x && p[0].y > p[3].y;
+        if (!upright) return false;
+        if (!texture) return true;
+        int tw = 0, th = 0;
+        if (SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th) != 0) return false;
+        const float u0 = uv[3].x, v0 = uv[3].y, u1 = uv[1].x, v1 = uv[1].y;
+        if (!(u1 > u0) || !(v1 > v0)) return false;
+        // The copy's source and target sizes as SDL works them out (both ways of rounding the source).
+        const int sx = int(u0 * float(tw)), sy = int(v0 * float(th));
+        const int sw1 = int(u1 * float(tw) - float(sx)), sh1 = int(v1 * float(th) - float(sy));
+        const int sw2 = int(u1 * float(tw)) - sx, sh2 = int(v1 * float(th)) - sy;
+        const int dw = int(p[1].x - p[0].x), dh = int(p[0].y - p[3].y);
+        return dw == sw1 && dw == sw2 && dh == sh1 && dh == sh2;
+    }
+
+    // The software renderer's scratch target of the frame's size, made on first use.
+    bool ensureScratch() {
+        if (scratch_) return true;
+        if (scratchFailed_) return false;
+        scratch_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, width_, height_);
+        if (!scratch_) {
+            scratchFailed_ = true;
+            return false;
+        }
+        SDL_SetTextureBlendMode(scratch_, SDL_BLENDMODE_NONE);
+        return true;
+    }
+
+    // Redraws the rectangle `r` of the software renderer's frame. The shapes that touch it are drawn
+    // in order into the scratch target, from the clear colour: those SDL draws alike when cut, clipped
+    // to the rectangle; the others whole, as they are drawn in a whole frame (what they spill around the
+    // rectangle stays in the scratch). The rectangle is then copied into the frame.
+    void redrawInScratch(const SDL_Rect& r) {
+        SDL_SetRenderTarget(renderer_, scratch_);
+        SDL_RenderSetClipRect(renderer_, &r);
+        clearRect(&r);
+        bool clipped = true;
+        std::vector<int> run;
+        size_t runBatch = 0;
+        const auto flush = [&]() {
+            if (run.empty()) return;
+            const Batch& b = list_.batches[runBatch];
+            const size_t vertexEnd = runBatch + 1 < list_.batches.size() ? list_.batches[runBatch + 1].firstVertex
+                                                                          : list_.verts.size();
+            SDL_RenderGeometry(renderer_, b.texture, list_.verts.data() + b.firstVertex,
+                               int(vertexEnd - b.firstVertex), run.data(), int(run.size()));
+            run.clear();
+        };
+        for (const ShapeRef& shape : list_.shapes) {
+            const Batch& b = list_.batches[shape.batch];
+            if (b.serial != 0 && !b.texture) continue;
+            if (!SDL_HasIntersection(&shape.bounds, &r)) continue;
+            if (shape.batch != runBatch || shape.clipsExactly != clipped) {
+                flush();
+                runBatch = shape.batch;
+                if (shape.clipsExactly != clipped) {
+                    clipped = shape.clipsExactly;
+                    SDL_RenderSetClipRect(renderer_, clipped ? &r : nullptr);
+                }
+            }
+            run.insert(run.end(), list_.indices.begin() + std::ptrdiff_t(shape.firstIndex),
+                       list_.indices.begin() + std::ptrdiff_t(shape.firstIndex + shape.indexCount));
+        }
+        flush();
+        SDL_SetRenderTarget(renderer_, nullptr);
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        SDL_RenderCopy(renderer_, scratch_, &r, &r);
+    }
+
     // Draws what changed since the frame on screen and shows it; an unchanged frame costs nothing.
-    // A window redraws small changes alone in its canvas and shows the canvas; larger ones are drawn
-    // whole straight into the back buffer, which costs no copy.
+    // A GPU window redraws small changes alone in its canvas and shows the canvas; larger ones are drawn
+    // whole straight into the back buffer, which costs no copy. SDL's software renderer redraws small
+    // changes alone in its frame (off-screen, or the picture a window surface shows), and a window
+    // surface is sent only the rectangles that changed.
     void drawChanges() {
         std::vector<SDL_Rect> rects;
-        const bool partial = changedRects(rects);
-        // A screenshot of a window needs the frame in the back buffer, so that frame is shown too.
-        const bool mustShow = window_ && !pendingScreenshot_.empty();
+        bool partial = changedRects(rects);
+        // A screenshot of a GPU window needs the frame in the back buffer, so that frame is shown too.
+        const bool mustShow = glWindow_ && !pendingScreenshot_.empty();
         if (partial && rects.empty() && !mustShow) {
             stats_.drawn = false;
-            if (!window_ && !pendingScreenshot_.empty()) writePng(frame_, pendingScreenshot_);
+            if (!glWindow_ && !pendingScreenshot_.empty()) writePng(frame_, pendingScreenshot_);
             return;
         }
+        if (software_ && partial && !partialRedraw_) partial = false;
         // The canvas is the frame's size: it serves only a window whose output is the picture itself
         // (no bars around a letterboxed picture).
         const bool unboxed = outputWidth_ == width_ && outputHeight_ == height_;
         const bool intoCanvas =
-            window_ && unboxed && partial && !rects.empty() && !software_ && ensureCanvas();
-        if (intoCanvas) {
+            glWindow_ && unboxed && partial && !rects.empty() && !software_ && partialRedraw_ && ensureCanvas();
+        const bool inFrame = !glWindow_ && software_ && partial && !rects.empty() && ensureScratch();
+        if (inFrame) {
+            for (const SDL_Rect& r : rects) {
+                redrawInScratch(r);
+                stats_.pixelsRedrawn += double(r.w) * r.h;
+            }
+        } else if (intoCanvas) {
             SDL_SetRenderTarget(renderer_, canvas_);
             if (!canvasValid_) rects.assign(1, SDL_Rect{0, 0, width_, height_});
             for (const SDL_Rect& r : rects) {
@@ -630,11 +780,11 @@ private:
             SDL_RenderSetClipRect(renderer_, nullptr);
             canvasValid_ = true;
         } else {
-            if (window_) SDL_SetRenderTarget(renderer_, nullptr);
+            if (glWindow_) SDL_SetRenderTarget(renderer_, nullptr);
             // The clear fills the whole output, bars included; drawing then keeps inside the picture.
             SDL_RenderSetClipRect(renderer_, nullptr);
             clearRect(nullptr);
-            if (window_) {
+            if (glWindow_) {
                 const SDL_Rect picture = pictureRect();
                 SDL_RenderSetClipRect(renderer_, &picture);
             }
@@ -644,14 +794,16 @@ private:
             canvasValid_ = false;
         }
         shownValid_ = true;
-        showFrame(intoCanvas);
+        showFrame(intoCanvas, inFrame ? &rects : nullptr);
     }
 
     // Finishes the drawn frame: the off-screen surface keeps it (and writes a requested screenshot);
-    // a window gets the canvas copied in when the frame was drawn there, and presented.
-    void showFrame(bool fromCanvas) {
+    // a GPU window gets the canvas copied in when the frame was drawn there, and presented; a window
+    // surface gets the rectangles `changed` of the picture (null: the whole picture).
+    void showFrame(bool fromCanvas, const std::vector<SDL_Rect>* changed) {
         SDL_RenderFlush(renderer_);
-        if (!window_) {
+        if (!glWindow_) {
+            if (surfaceWindow_) showOnWindowSurface(changed);
             if (!pendingScreenshot_.empty()) writePng(frame_, pendingScreenshot_);
             return;
         }
@@ -665,6 +817,38 @@ private:
             if (captured_) writePng(captured_, pendingScreenshot_);
         }
         SDL_RenderPresent(renderer_);
+    }
+
+    // Copies the picture into the window's surface and sends the window what changed: the rectangles
+    // alone when the window shows the picture at its own size and already shows the rest, else the
+    // whole picture fitted between bars of the clear colour.
+    void showOnWindowSurface(const std::vector<SDL_Rect>* changed) {
+        SDL_Surface* surface = SDL_GetWindowSurface(window_);
+        if (!surface) {
+            logWarningOnce("render-window-surface", "the window's surface is not available (%s)", SDL_GetError());
+            return;
+        }
+        SDL_SetSurfaceBlendMode(frame_, SDL_BLENDMODE_NONE);
+        const bool unboxed = surface->w == width_ && surface->h == height_;
+        if (unboxed && changed && surfaceShown_ && surface == shownSurface_) {
+            for (const SDL_Rect& r : *changed) {
+                SDL_Rect to = r;
+                SDL_BlitSurface(frame_, &r, surface, &to);
+            }
+            SDL_UpdateWindowSurfaceRects(window_, changed->data(), int(changed->size()));
+            return;
+        }
+        if (unboxed) {
+            SDL_BlitSurface(frame_, nullptr, surface, nullptr);
+        } else {
+            const Color4B& c = list_.clear;
+            SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, c.r, c.g, c.b));
+            SDL_Rect picture = pictureRect();
+            SDL_BlitScaled(frame_, nullptr, surface, &picture);
+        }
+        SDL_UpdateWindowSurface(window_);
+        surfaceShown_ = true;
+        shownSurface_ = surface;
     }
 
     void captureWindowFrame() {
@@ -719,11 +903,17 @@ private:
     SDL_Surface* frame_;              // the off-screen target; null for a window
     SDL_Surface* captured_ = nullptr; // a window's last captured frame
     bool ownsVideo_;
+    bool glWindow_;      // a window drawn by SDL's renderer for it (a GPU, or a GL rasteriser)
+    bool surfaceWindow_; // a window shown through its surface, the picture drawn by the software renderer
+    bool surfaceShown_ = false;            // the window's surface holds the whole picture on screen
+    SDL_Surface* shownSurface_ = nullptr;  // the window surface it was copied into (a resize makes another)
+    bool partialRedraw_ = true;            // small changes drawn alone (false: every changed frame whole)
     int width_ = 0; // the picture
     int height_ = 0;
     int outputWidth_ = 0; // the window's drawable area (the frame itself off-screen)
     int outputHeight_ = 0;
-    Letterbox box_;
+    Letterbox box_;     // where the picture sits in the output
+    Letterbox drawBox_; // where the shapes are drawn: box_ on a GPU window, the picture itself otherwise
     AffineTransform view_;
     std::unordered_set<Texture*> uploaded_;
     std::unordered_map<SDL_Texture*, uint64_t> serials_; // upload number of each copy
@@ -735,6 +925,8 @@ private:
     size_t submitted_ = 0;     // batches of list_ already handed to SDL
     bool live_ = false;        // list_ is being drawn as it comes (a texture died mid-frame)
     SDL_Texture* canvas_ = nullptr;
+    SDL_Texture* scratch_ = nullptr; // the software renderer's target for redrawing rectangles
+    bool scratchFailed_ = false;
     int canvasW_ = 0;
     int canvasH_ = 0;
     bool canvasFailed_ = false;
@@ -765,6 +957,72 @@ void releaseGpuCopy(Texture* texture, void* handle, void* owner) {
 }
 
 } // namespace detail
+
+namespace {
+
+// How the window's renderer is chosen: SDL_RENDER_DRIVER names one (software: the window surface;
+// another: SDL's renderer of that name, as asked); without it, software when there is no graphics
+// device to draw with (on Linux, no DRM node: GL would be Mesa's software rasteriser), else SDL's
+// accelerated renderer unless it turns out to rasterise in software.
+enum class WindowDrawing { Software, Accelerated, AcceleratedUnlessSoftware };
+
+WindowDrawing windowDrawing() {
+    const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    if (driver && *driver)
+        return std::strcmp(driver, "software") == 0 ? WindowDrawing::Software : WindowDrawing::Accelerated;
+#ifdef __linux__
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("card", 0) == 0 || name.rfind("renderD", 0) == 0)
+            return WindowDrawing::AcceleratedUnlessSoftware;
+    }
+    return WindowDrawing::Software;
+#else
+    return WindowDrawing::AcceleratedUnlessSoftware;
+#endif
+}
+
+// True when an accelerated renderer is GL answered by a software rasteriser (Mesa's llvmpipe or
+// softpipe, a remote desktop's GL): filling every pixel of the window through it costs more than SDL's
+// own software renderer, and it cannot send the window a part of a frame.
+bool rasterisesInSoftware(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name) return false;
+    if (std::strcmp(info.name, "software") == 0) return true;
+    if (std::strncmp(info.name, "opengl", 6) != 0) return false;
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    constexpr unsigned int kGlRenderer = 0x1F01;
+    const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
+    if (!name) return false;
+    const std::string text(reinterpret_cast<const char*>(name));
+    for (const char* soft : {"llvmpipe", "softpipe", "Software Rasterizer", "swrast", "SWR"})
+        if (text.find(soft) != std::string::npos) return true;
+    return false;
+}
+
+// The window shown through its surface: SDL's software renderer draws the picture into a frame of its
+// own, copied into the window's surface. The window's framebuffer is plain memory sent to the display
+// (SDL would otherwise make it a texture of a GL renderer). Null when the window has no surface.
+std::unique_ptr<Renderer> createSurfaceWindow(SDL_Window* window, const Size& picture) {
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (!SDL_GetWindowSurface(window)) {
+        logWarning("the window has no surface to draw into (%s)", SDL_GetError());
+        return nullptr;
+    }
+    SDL_Surface* frame =
+        SDL_CreateRGBSurfaceWithFormat(0, int(picture.width), int(picture.height), 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Renderer* renderer = frame ? SDL_CreateSoftwareRenderer(frame) : nullptr;
+    if (!renderer) {
+        logWarning("no software renderer for the window (%s)", SDL_GetError());
+        SDL_FreeSurface(frame);
+        return nullptr;
+    }
+    return std::make_unique<SdlRenderer>(window, renderer, frame, true, picture);
+}
+
+} // namespace
 
 double Renderer::clippedArea(const Vec2* points, int count, float width, float height) {
     if (!points || count < 3) return 0.0;
@@ -836,9 +1094,22 @@ std::unique_ptr<Renderer> Renderer::createWindow(const std::string& title, const
     // The smallest window still shows the picture at a readable size.
     SDL_SetWindowMinimumSize(window, std::max(1, int(picture.width) / 4),
                              std::max(1, int(picture.height) / 4));
-    // No vsync flag: the director paces frames at 60 a second whatever the display's refresh rate.
-    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
-    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    const WindowDrawing drawing = windowDrawing();
+    bool software = drawing == WindowDrawing::Software;
+    SDL_Renderer* renderer = nullptr;
+    if (!software) {
+        // No vsync flag: the director paces frames at 60 a second whatever the display's refresh rate.
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+        if (renderer && drawing == WindowDrawing::AcceleratedUnlessSoftware && rasterisesInSoftware(renderer)) {
+            SDL_DestroyRenderer(renderer);
+            renderer = nullptr;
+            software = true;
+        }
+    }
+    if (software || !renderer) {
+        if (auto surfaceWindow = createSurfaceWindow(window, picture)) return surfaceWindow;
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    }
     if (!renderer) {
         logError("no renderer for the window: %s", SDL_GetError());
         SDL_DestroyWindow(window);
