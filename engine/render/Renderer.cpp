@@ -73,10 +73,10 @@ struct FrameList {
     }
 };
 
-// Where a vertex lands on the back end's grid of `cells` steps per pixel.
-// (0 cells: exactly where it is).
+// Where a vertex lands on the back end's grid of `cells` steps per pixel, cut towards zero as SDL's
+// software renderer cuts its pixel positions (0 cells: exactly where it is).
 float onGrid(float v, float cells) {
-    return cells > 0.f ? std::floor(v * cells) : v;
+    return cells > 0.f ? std::trunc(v * cells) : v;
 }
 
 // Two vertices the back end draws alike: the same colour and texture coordinate, positions in the
@@ -106,9 +106,29 @@ std::vector<TriangleRef> trianglesOf(const FrameList& list) {
     return out;
 }
 
+// The triangle's width and height in whole pixels, as SDL's software renderer sizes the rectangle of
+// a picture it copies from two triangles (the corners' distance cut, not the distance of cut corners).
+void cutExtent(const TriangleRef& t, int extent[2]) {
+    for (int axis = 0; axis < 2; ++axis) {
+        float lo = axis ? t.v[0]->position.y : t.v[0]->position.x, hi = lo;
+        for (const SDL_Vertex* v : t.v) {
+            const float p = axis ? v->position.y : v->position.x;
+            lo = std::min(lo, p);
+            hi = std::max(hi, p);
+        }
+        extent[axis] = int(hi - lo);
+    }
+}
+
 bool sameTriangle(const TriangleRef& a, const TriangleRef& b, float cells) {
-    return a.serial == b.serial && sameVertex(*a.v[0], *b.v[0], cells) &&
-           sameVertex(*a.v[1], *b.v[1], cells) && sameVertex(*a.v[2], *b.v[2], cells);
+    if (!(a.serial == b.serial && sameVertex(*a.v[0], *b.v[0], cells) && sameVertex(*a.v[1], *b.v[1], cells) &&
+          sameVertex(*a.v[2], *b.v[2], cells)))
+        return false;
+    if (cells <= 0.f) return true;
+    int ea[2], eb[2];
+    cutExtent(a, ea);
+    cutExtent(b, eb);
+    return ea[0] == eb[0] && ea[1] == eb[1];
 }
 
 // Pixel bounds (min x, min y, max x, max y) grown to hold the triangles [from, to).
