@@ -687,12 +687,17 @@ private:
 
     // True when SDL's software renderer draws the quad `p` (bottom left, bottom right, top right, top
     // left in pixels) with texture coordinates `uv` exactly alike whether the clip cuts it or not: a
-    // fill of an axis-aligned rectangle, or a copy of a picture's rectangle at its own size. A copy it
-    // scales (or flips) lands its texels on other pixels once cut, and an upright quad of other shape
-    // goes through its triangle rasteriser: those are redrawn whole.
+    // fill of an axis-aligned rectangle, a copy of a picture's rectangle at its own size, a turned quad.
+    // A copy it scales (through an intermediate picture, filtered) or flips lands its texels on other
+    // pixels once cut: those are redrawn whole.
     static bool quadClipsExactly(const SDL_FPoint p[4], const SDL_FPoint uv[4], SDL_Texture* texture) {
         const bool upright = p[0].y == p[1].y && p[2].y == p[3].y && p[0].x == p[3].x && p[1].x == p[2].x &&
                              p[1].x > p[0].x && p[0].y > p[3].y;
+        const bool axisAligned = (p[0].y == p[1].y && p[2].y == p[3].y && p[0].x == p[3].x && p[1].x == p[2].x) ||
+                                 (p[0].x == p[1].x && p[2].x == p[3].x && p[0].y == p[3].y && p[1].y == p[2].y);
+        // A turned quad goes through the triangle rasteriser, which works out each pixel from the
+        // whole triangle.
+        if (!axisAligned) return true;
         if (!upright) return false;
         if (!texture) return true;
         int tw = 0, th = 0;

@@ -388,7 +388,9 @@ TEST_P(RendererWindow, AFrameDrawnOverTheLastOneMatchesItDrawnWhole) {
     auto renderer = open(100, 80);
     ASSERT_NE(renderer, nullptr) << SDL_GetError();
     // Without a GL renderer (the dummy video driver) the window falls back to its surface.
-    if (std::string(GetParam()) == "software") EXPECT_TRUE(renderer->drawsIntoWindowSurface());
+    if (std::string(GetParam()) == "software") {
+        EXPECT_TRUE(renderer->drawsIntoWindowSurface());
+    }
     expectRedrawsMatchWholeFrames(
         *renderer, [] { return open(100, 80); }, dir.path().string(), renderer->drawsIntoWindowSurface() ? 8 : 0);
 }
