@@ -11,7 +11,9 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <system_error>
+#include <tuple>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -55,6 +57,22 @@ struct ShapeRef {
     size_t indexCount = 0;
     SDL_Rect bounds{0, 0, 0, 0};
     bool clipsExactly = false;
+    // A picture's rectangle copied scaled, inside the frame: SDL stretches it into a picture of the
+    // target's size and lays that over the frame, which a partial redraw does alike from a stretched
+    // picture of its own, cut by the clip. The source and target rectangles and the tint.
+    bool stretched = false;
+    SDL_Rect source{0, 0, 0, 0};
+    SDL_Rect target{0, 0, 0, 0};
+    SDL_Color tint{255, 255, 255, 255};
+};
+
+// A scaled copy's stretched picture: the source copy's upload number, its rectangle, the target size.
+struct StretchKey {
+    uint64_t serial;
+    int x, y, w, h, targetW, targetH;
+    bool operator<(const StretchKey& o) const {
+        return std::tie(serial, x, y, w, h, targetW, targetH) < std::tie(o.serial, o.x, o.y, o.w, o.h, o.targetW, o.targetH);
+    }
 };
 
 // Everything one frame draws, kept until it is shown so the next frame can be compared with it.
@@ -212,6 +230,9 @@ public:
         shown_.reset(Color4B());
         if (canvas_) SDL_DestroyTexture(canvas_);
         if (scratch_) SDL_DestroyTexture(scratch_);
+        for (auto& entry : stretched_)
+            if (entry.second) SDL_DestroyTexture(entry.second);
+        stretched_.clear();
         // Each texture hands its copy back through releaseGpuCopy, which frees it and forgets it here.
         std::vector<Texture*> uploaded(uploaded_.begin(), uploaded_.end());
         for (Texture* texture : uploaded) texture->setGpuHandle(nullptr, nullptr);
@@ -391,6 +412,9 @@ public:
         for (Batch& b : list_.batches)
             if (b.texture == gpu) b.texture = nullptr; // drawn already; never drawn again
         uploaded_.erase(texture);
+        textureOf_.erase(gpu);
+        const auto serial = serials_.find(gpu);
+        if (serial != serials_.end()) dropStretched(serial->second);
         serials_.erase(gpu);
         SDL_DestroyTexture(gpu);
     }
@@ -460,6 +484,7 @@ private:
         SDL_SetTextureScaleMode(gpu, SDL_ScaleModeLinear);
         texture->setGpuHandle(gpu, this); // another renderer's copy, if any, is freed here
         uploaded_.insert(texture);
+        textureOf_[gpu] = texture;
         serials_[gpu] = ++lastSerial_;
         return gpu;
     }
@@ -499,6 +524,7 @@ private:
             shape.indexCount = 6;
             shape.bounds = shapeBounds(pixels, 4);
             shape.clipsExactly = quadClipsExactly(pixels, uv, gpu);
+            if (!glWindow_) markStretched(pixels, uv, gpu, color, shape);
             list_.shapes.push_back(shape);
         }
         for (int i = 0; i < 4; ++i) list_.verts.push_back(SDL_Vertex{pixels[i], color, uv[i]});
@@ -712,6 +738,130 @@ private:
         return dw == sw1 && dw == sw2 && dh == sh1 && dh == sh2;
     }
 
+    // Marks `shape` stretched when SDL's software renderer copies the quad `p` scaled from `texture` in
+    // one tint the way a stretched picture can stand in for: upright, not mirrored, inside the frame
+    // (SDL scales a copy crossing the frame's edge aside first), filtered, from a picture held in
+    // memory in the copy's own format.
+    void markStretched(const SDL_FPoint p[4], const SDL_FPoint uv[4], SDL_Texture* texture, SDL_Color tint,
+                       ShapeRef& shape) const {
+        if (!texture || shape.clipsExactly) return;
+        const bool upright = p[0].y == p[1].y && p[2].y == p[3].y && p[0].x == p[3].x && p[1].x == p[2].x &&
+                             p[1].x > p[0].x && p[0].y > p[3].y;
+        if (!upright || p[0].x < 0.f || p[3].y < 0.f || p[1].x > float(width_) || p[0].y > float(height_)) return;
+        const auto owner = textureOf_.find(texture);
+        if (owner == textureOf_.end()) return;
+        const auto* pixels = static_cast<const SDL_Surface*>(owner->second->surface());
+        Uint32 format = 0;
+        int tw = 0, th = 0;
+        SDL_ScaleMode mode = SDL_ScaleModeNearest;
+        if (!pixels || pixels->format->format != SDL_PIXELFORMAT_RGBA32 ||
+            SDL_QueryTexture(texture, &format, nullptr, &tw, &th) != 0 || format != SDL_PIXELFORMAT_RGBA32 ||
+            tw != pixels->w || th != pixels->h || SDL_GetTextureScaleMode(texture, &mode) != 0 ||
+            mode == SDL_ScaleModeNearest)
+            return;
+        const float u0 = uv[3].x, v0 = uv[3].y, u1 = uv[1].x, v1 = uv[1].y;
+        const int sx = int(u0 * float(tw)), sy = int(v0 * float(th));
+        const int sw = int(u1 * float(tw) - float(sx)), sh = int(v1 * float(th) - float(sy));
+        if (sw != int(u1 * float(tw)) - sx || sh != int(v1 * float(th)) - sy) return;
+        const SDL_Rect source{sx, sy, sw, sh};
+        const SDL_Rect target{int(p[0].x), int(p[3].y), int(p[1].x - p[0].x), int(p[0].y - p[3].y)};
+        if (source.w <= 0 || source.h <= 0 || target.w <= 0 || target.h <= 0 || source.x < 0 || source.y < 0 ||
+            source.x + source.w > tw || source.y + source.h > th || target.x + target.w > width_ ||
+            target.y + target.h > height_ || (source.w == target.w && source.h == target.h))
+            return;
+        shape.stretched = true;
+        shape.source = source;
+        shape.target = target;
+        shape.tint = tint;
+    }
+
+    // The picture `shape` is stretched into before SDL lays it over the frame, made with SDL's own
+    // stretch from the same pixels and kept while its source lives; null when it cannot be made.
+    SDL_Texture* stretchedPicture(const ShapeRef& shape) {
+        const Batch& b = list_.batches[shape.batch];
+        const StretchKey key{b.serial, shape.source.x, shape.source.y, shape.source.w, shape.source.h,
+                             shape.target.w, shape.target.h};
+        const auto found = stretched_.find(key);
+        if (found != stretched_.end()) return found->second;
+        const auto owner = textureOf_.find(b.texture);
+        SDL_Texture* made = nullptr;
+        if (owner != textureOf_.end()) {
+            auto* src = static_cast<SDL_Surface*>(owner->second->surface());
+            SDL_Surface* tmp =
+                SDL_CreateRGBSurfaceWithFormat(0, shape.target.w, shape.target.h, 32, SDL_PIXELFORMAT_RGBA32);
+            if (tmp && SDL_SoftStretchLinear(src, &shape.source, tmp, nullptr) == 0) {
+                made = SDL_CreateTextureFromSurface(renderer_, tmp);
+                if (made) SDL_SetTextureBlendMode(made, SDL_BLENDMODE_BLEND);
+            }
+            SDL_FreeSurface(tmp);
+        }
+        stretched_[key] = made;
+        return made;
+    }
+
+    // Forgets the stretched pictures made from the copy numbered `serial`.
+    void dropStretched(uint64_t serial) {
+        for (auto it = stretched_.begin(); it != stretched_.end();) {
+            if (it->first.serial == serial) {
+                if (it->second) SDL_DestroyTexture(it->second);
+                it = stretched_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+
+    // Redraws the rectangle `r` straight in the software renderer's frame, every shape that touches it
+    // cut by the clip (a scaled copy through its stretched picture). False (nothing drawn) when a shape
+    // that must be drawn whole crosses the rectangle's edge.
+    bool redrawInFrame(const SDL_Rect& r) {
+        for (const ShapeRef& shape : list_.shapes) {
+            if (shape.clipsExactly || !SDL_HasIntersection(&shape.bounds, &r)) continue;
+            const Batch& b = list_.batches[shape.batch];
+            if (b.serial != 0 && !b.texture) continue;
+            if (shape.stretched && stretchedPicture(shape)) continue;
+            SDL_Rect inside;
+            SDL_IntersectRect(&shape.bounds, &r, &inside);
+            if (!(inside.x == shape.bounds.x && inside.y == shape.bounds.y && inside.w == shape.bounds.w &&
+                  inside.h == shape.bounds.h))
+                return false;
+        }
+        SDL_RenderSetClipRect(renderer_, &r);
+        clearRect(&r);
+        std::vector<int> run;
+        size_t runBatch = 0;
+        const auto flush = [&]() {
+            if (run.empty()) return;
+            const Batch& b = list_.batches[runBatch];
+            const size_t vertexEnd = runBatch + 1 < list_.batches.size() ? list_.batches[runBatch + 1].firstVertex
+                                                                          : list_.verts.size();
+            SDL_RenderGeometry(renderer_, b.texture, list_.verts.data() + b.firstVertex,
+                               int(vertexEnd - b.firstVertex), run.data(), int(run.size()));
+            run.clear();
+        };
+        for (const ShapeRef& shape : list_.shapes) {
+            const Batch& b = list_.batches[shape.batch];
+            if (b.serial != 0 && !b.texture) continue;
+            if (!SDL_HasIntersection(&shape.bounds, &r)) continue;
+            if (shape.stretched && !shape.clipsExactly) {
+                if (SDL_Texture* picture = stretchedPicture(shape)) {
+                    flush();
+                    SDL_SetTextureColorMod(picture, shape.tint.r, shape.tint.g, shape.tint.b);
+                    SDL_SetTextureAlphaMod(picture, shape.tint.a);
+                    SDL_RenderCopy(renderer_, picture, nullptr, &shape.target);
+                    continue;
+                }
+            }
+            if (shape.batch != runBatch) flush();
+            runBatch = shape.batch;
+            run.insert(run.end(), list_.indices.begin() + std::ptrdiff_t(shape.firstIndex),
+                       list_.indices.begin() + std::ptrdiff_t(shape.firstIndex + shape.indexCount));
+        }
+        flush();
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        return true;
+    }
+
     // The software renderer's scratch target of the frame's size, made on first use.
     bool ensureScratch() {
         if (scratch_) return true;
@@ -790,7 +940,7 @@ private:
         const bool inFrame = !glWindow_ && software_ && partial && !rects.empty() && ensureScratch();
         if (inFrame) {
             for (const SDL_Rect& r : rects) {
-                redrawInScratch(r);
+                if (!redrawInFrame(r)) redrawInScratch(r);
                 stats_.pixelsRedrawn += double(r.w) * r.h;
             }
         } else if (intoCanvas) {
@@ -941,6 +1091,8 @@ private:
     Letterbox drawBox_; // where the shapes are drawn: box_ on a GPU window, the picture itself otherwise
     AffineTransform view_;
     std::unordered_set<Texture*> uploaded_;
+    std::unordered_map<SDL_Texture*, Texture*> textureOf_; // the picture behind each copy
+    std::map<StretchKey, SDL_Texture*> stretched_;         // stretched pictures of scaled copies
     std::unordered_map<SDL_Texture*, uint64_t> serials_; // upload number of each copy
     uint64_t lastSerial_ = 0;
     FrameList list_;           // the frame being made
