@@ -32,13 +32,16 @@ constexpr size_t kMaxBatchVertices = 65536;
 
 // A frame whose changed parts cover more than this share of the frame is drawn whole.
 constexpr double kMaxPartialShare = 0.3;
+constexpr double kMaxSoftwarePartialShare = 0.5;
 // At most this many rectangles are redrawn in one frame (nearby ones are joined): a GPU window redraws
 // each through the whole frame list, SDL's software renderer only the shapes that touch it.
 constexpr size_t kMaxRects = 6;
-constexpr size_t kMaxSoftwareRects = 24;
+constexpr size_t kMaxSoftwareRects = 64;
 // Above this many changed triangles their rectangles are not worked out one by one.
 constexpr size_t kMaxPairedTriangles = 32;
-constexpr size_t kMaxSoftwarePairedTriangles = 256;
+constexpr size_t kMaxSoftwarePairedTriangles = 1024;
+// Shapes put in or taken out of a frame are found by looking this many triangles ahead for the rest.
+constexpr size_t kResyncWindow = 16;
 
 // One geometry call of a frame: a run of vertices and indices (relative to the run) sharing a texture.
 struct Batch {
@@ -57,9 +60,9 @@ struct ShapeRef {
     size_t indexCount = 0;
     SDL_Rect bounds{0, 0, 0, 0};
     bool clipsExactly = false;
-    // A picture's rectangle copied scaled, inside the frame: SDL stretches it into a picture of the
-    // target's size and lays that over the frame, which a partial redraw does alike from a stretched
-    // picture of its own, cut by the clip. The source and target rectangles and the tint.
+    // A picture's rectangle copied scaled: SDL stretches it into a picture of the target's size and
+    // lays that over the frame, which a partial redraw does alike from a stretched picture of its own,
+    // cut by the clip. The source and target rectangles and the tint.
     bool stretched = false;
     SDL_Rect source{0, 0, 0, 0};
     SDL_Rect target{0, 0, 0, 0};
@@ -74,6 +77,14 @@ struct StretchKey {
         return std::tie(serial, x, y, w, h, targetW, targetH) < std::tie(o.serial, o.x, o.y, o.w, o.h, o.targetW, o.targetH);
     }
 };
+
+// A stretched picture and the frame that last used it.
+struct Stretched {
+    SDL_Texture* picture = nullptr;
+    uint64_t lastUsed = 0;
+};
+// Stretched pictures unused for this many frames are freed (checked as often).
+constexpr uint64_t kStretchedKeepFrames = 120;
 
 // Everything one frame draws, kept until it is shown so the next frame can be compared with it.
 struct FrameList {
@@ -231,7 +242,7 @@ public:
         if (canvas_) SDL_DestroyTexture(canvas_);
         if (scratch_) SDL_DestroyTexture(scratch_);
         for (auto& entry : stretched_)
-            if (entry.second) SDL_DestroyTexture(entry.second);
+            if (entry.second.picture) SDL_DestroyTexture(entry.second.picture);
         stretched_.clear();
         // Each texture hands its copy back through releaseGpuCopy, which frees it and forgets it here.
         std::vector<Texture*> uploaded(uploaded_.begin(), uploaded_.end());
@@ -279,6 +290,7 @@ public:
         lastDrawCalls_ = stats_.drawCalls;
         lastStats_ = stats_;
         std::swap(list_, shown_);
+        if (++frameNumber_ % kStretchedKeepFrames == 0) dropUnusedStretched();
         // The list now holds the frame before: nothing of it is waiting to be drawn.
         list_.reset(list_.clear);
         submitted_ = 0;
@@ -640,7 +652,42 @@ private:
             ++tail;
         const size_t nowEnd = now.size() - tail, beforeEnd = before.size() - tail;
         const size_t maxPaired = software_ ? kMaxSoftwarePairedTriangles : kMaxPairedTriangles;
-        if (nowEnd - head == beforeEnd - head && nowEnd - head <= maxPaired) {
+        if (software_) {
+            // Walk both frames side by side; where they part, a few shapes put in or taken out are
+            // found by looking ahead, and each triangle that differs gives its own rectangle.
+            size_t i = head, j = head, unmatched = 0;
+            const auto add = [&](const std::vector<TriangleRef>& list, size_t k) {
+                const SDL_Rect r = boundsOf(list, k, k + 1, list, k, k);
+                if (!rects.empty() && rects.back().x == r.x && rects.back().y == r.y && rects.back().w == r.w &&
+                    rects.back().h == r.h)
+                    return;
+                rects.push_back(r);
+            };
+            while ((i < nowEnd || j < beforeEnd) && unmatched <= maxPaired) {
+                if (i < nowEnd && j < beforeEnd && sameTriangle(now[i], before[j], gridCells_)) {
+                    ++i;
+                    ++j;
+                    continue;
+                }
+                size_t skipNow = 0, skipBefore = 0;
+                for (size_t k = 1; k <= kResyncWindow && !skipNow && !skipBefore; ++k) {
+                    if (j < beforeEnd && i + k < nowEnd && sameTriangle(now[i + k], before[j], gridCells_))
+                        skipNow = k;
+                    else if (i < nowEnd && j + k < beforeEnd && sameTriangle(now[i], before[j + k], gridCells_))
+                        skipBefore = k;
+                }
+                if (!skipNow && !skipBefore) {
+                    skipNow = i < nowEnd ? 1 : 0;
+                    skipBefore = j < beforeEnd ? 1 : 0;
+                }
+                for (size_t k = 0; k < skipNow; ++k) add(now, i + k);
+                for (size_t k = 0; k < skipBefore; ++k) add(before, j + k);
+                i += skipNow;
+                j += skipBefore;
+                unmatched += skipNow + skipBefore;
+            }
+            if (unmatched > maxPaired) rects.assign(1, boundsOf(now, head, nowEnd, before, head, beforeEnd));
+        } else if (nowEnd - head == beforeEnd - head && nowEnd - head <= maxPaired) {
             // The same shapes, some moved or recoloured: a rectangle for each that changed.
             for (size_t i = head; i < nowEnd; ++i)
                 if (!sameTriangle(now[i], before[i], gridCells_))
@@ -653,12 +700,28 @@ private:
         mergeRects(rects, software_ ? kMaxSoftwareRects : kMaxRects);
         double area = 0.0;
         for (const SDL_Rect& r : rects) area += double(r.w) * r.h;
-        return area <= kMaxPartialShare * double(width_) * height_;
+        return area <= (software_ ? kMaxSoftwarePartialShare : kMaxPartialShare) * double(width_) * height_;
     }
 
     // Joins overlapping rectangles, and the pair that grows least while there are too many, so each
     // pixel is drawn once and the frame is not redrawn a great many times.
     static void mergeRects(std::vector<SDL_Rect>& rects, size_t maxRects) {
+        // Overlapping ones first, in passes over the list.
+        for (bool joined = true; joined;) {
+            joined = false;
+            for (size_t a = 0; a < rects.size(); ++a) {
+                for (size_t b = a + 1; b < rects.size();) {
+                    if (SDL_HasIntersection(&rects[a], &rects[b])) {
+                        SDL_UnionRect(&rects[a], &rects[b], &rects[a]);
+                        rects[b] = rects.back();
+                        rects.pop_back();
+                        joined = true;
+                    } else {
+                        ++b;
+                    }
+                }
+            }
+        }
         for (;;) {
             size_t bestA = 0, bestB = 0;
             double bestGrowth = -1.0;
@@ -739,15 +802,16 @@ private:
     }
 
     // Marks `shape` stretched when SDL's software renderer copies the quad `p` scaled from `texture` in
-    // one tint the way a stretched picture can stand in for: upright, not mirrored, inside the frame
-    // (SDL scales a copy crossing the frame's edge aside first), filtered, from a picture held in
-    // memory in the copy's own format.
+    // one tint the way a stretched picture can stand in for: upright, not mirrored, filtered, from a
+    // picture held in memory in the copy's own format. Inside the frame SDL stretches the copy into a
+    // picture of the target's size and lays it over the frame; across the frame's edge it stretches
+    // it aside the same way and lays it cut by the edge.
     void markStretched(const SDL_FPoint p[4], const SDL_FPoint uv[4], SDL_Texture* texture, SDL_Color tint,
                        ShapeRef& shape) const {
         if (!texture || shape.clipsExactly) return;
         const bool upright = p[0].y == p[1].y && p[2].y == p[3].y && p[0].x == p[3].x && p[1].x == p[2].x &&
                              p[1].x > p[0].x && p[0].y > p[3].y;
-        if (!upright || p[0].x < 0.f || p[3].y < 0.f || p[1].x > float(width_) || p[0].y > float(height_)) return;
+        if (!upright) return;
         const auto owner = textureOf_.find(texture);
         if (owner == textureOf_.end()) return;
         const auto* pixels = static_cast<const SDL_Surface*>(owner->second->surface());
@@ -766,8 +830,7 @@ private:
         const SDL_Rect source{sx, sy, sw, sh};
         const SDL_Rect target{int(p[0].x), int(p[3].y), int(p[1].x - p[0].x), int(p[0].y - p[3].y)};
         if (source.w <= 0 || source.h <= 0 || target.w <= 0 || target.h <= 0 || source.x < 0 || source.y < 0 ||
-            source.x + source.w > tw || source.y + source.h > th || target.x + target.w > width_ ||
-            target.y + target.h > height_ || (source.w == target.w && source.h == target.h))
+            source.x + source.w > tw || source.y + source.h > th || (source.w == target.w && source.h == target.h))
             return;
         shape.stretched = true;
         shape.source = source;
@@ -782,7 +845,10 @@ private:
         const StretchKey key{b.serial, shape.source.x, shape.source.y, shape.source.w, shape.source.h,
                              shape.target.w, shape.target.h};
         const auto found = stretched_.find(key);
-        if (found != stretched_.end()) return found->second;
+        if (found != stretched_.end()) {
+            found->second.lastUsed = frameNumber_;
+            return found->second.picture;
+        }
         const auto owner = textureOf_.find(b.texture);
         SDL_Texture* made = nullptr;
         if (owner != textureOf_.end()) {
@@ -795,15 +861,28 @@ private:
             }
             SDL_FreeSurface(tmp);
         }
-        stretched_[key] = made;
+        stretched_[key] = Stretched{made, frameNumber_};
         return made;
+    }
+
+    // Frees the stretched pictures no partial redraw used lately (a scaled picture that grew and shrank
+    // leaves one for every size it took).
+    void dropUnusedStretched() {
+        for (auto it = stretched_.begin(); it != stretched_.end();) {
+            if (frameNumber_ - it->second.lastUsed > kStretchedKeepFrames) {
+                if (it->second.picture) SDL_DestroyTexture(it->second.picture);
+                it = stretched_.erase(it);
+            } else {
+                ++it;
+            }
+        }
     }
 
     // Forgets the stretched pictures made from the copy numbered `serial`.
     void dropStretched(uint64_t serial) {
         for (auto it = stretched_.begin(); it != stretched_.end();) {
             if (it->first.serial == serial) {
-                if (it->second) SDL_DestroyTexture(it->second);
+                if (it->second.picture) SDL_DestroyTexture(it->second.picture);
                 it = stretched_.erase(it);
             } else {
                 ++it;
@@ -1092,7 +1171,8 @@ private:
     AffineTransform view_;
     std::unordered_set<Texture*> uploaded_;
     std::unordered_map<SDL_Texture*, Texture*> textureOf_; // the picture behind each copy
-    std::map<StretchKey, SDL_Texture*> stretched_;         // stretched pictures of scaled copies
+    std::map<StretchKey, Stretched> stretched_;            // stretched pictures of scaled copies
+    uint64_t frameNumber_ = 0;                              // frames ended
     std::unordered_map<SDL_Texture*, uint64_t> serials_; // upload number of each copy
     uint64_t lastSerial_ = 0;
     FrameList list_;           // the frame being made
