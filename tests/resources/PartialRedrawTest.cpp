@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,10 @@ struct RedrawScreen {
     int level; // 0: the main menu
     int frames;
 };
+
+void PrintTo(const RedrawScreen& screen, std::ostream* out) {
+    *out << screen.name;
+}
 
 // The frame on screen, pixel by pixel.
 std::vector<eng::Color4B> pixelsOf(const eng::Renderer& renderer) {
