@@ -74,7 +74,8 @@ struct StretchKey {
     uint64_t serial;
     int x, y, w, h, targetW, targetH;
     bool operator<(const StretchKey& o) const {
-        return std::tie(serial, x, y, w, h, targetW, targetH) < std::tie(o.serial, o.x, o.y, o.w, o.h, o.targetW, o.targetH);
+        return std::tie(serial, x, y, w, h, targetW, targetH) <
+               std::tie(o.serial, o.x, o.y, o.w, o.h, o.targetW, o.targetH);
     }
 };
 
@@ -150,8 +151,8 @@ void cutExtent(const TriangleRef& t, int extent[2]) {
 }
 
 bool sameTriangle(const TriangleRef& a, const TriangleRef& b, float cells) {
-    if (!(a.serial == b.serial && sameVertex(*a.v[0], *b.v[0], cells) && sameVertex(*a.v[1], *b.v[1], cells) &&
-          sameVertex(*a.v[2], *b.v[2], cells)))
+    if (!(a.serial == b.serial && sameVertex(*a.v[0], *b.v[0], cells) &&
+          sameVertex(*a.v[1], *b.v[1], cells) && sameVertex(*a.v[2], *b.v[2], cells)))
         return false;
     if (cells <= 0.f) return true;
     int ea[2], eb[2];
@@ -658,8 +659,8 @@ private:
             size_t i = head, j = head, unmatched = 0;
             const auto add = [&](const std::vector<TriangleRef>& list, size_t k) {
                 const SDL_Rect r = boundsOf(list, k, k + 1, list, k, k);
-                if (!rects.empty() && rects.back().x == r.x && rects.back().y == r.y && rects.back().w == r.w &&
-                    rects.back().h == r.h)
+                if (!rects.empty() && rects.back().x == r.x && rects.back().y == r.y &&
+                    rects.back().w == r.w && rects.back().h == r.h)
                     return;
                 rects.push_back(r);
             };
@@ -673,7 +674,8 @@ private:
                 for (size_t k = 1; k <= kResyncWindow && !skipNow && !skipBefore; ++k) {
                     if (j < beforeEnd && i + k < nowEnd && sameTriangle(now[i + k], before[j], gridCells_))
                         skipNow = k;
-                    else if (i < nowEnd && j + k < beforeEnd && sameTriangle(now[i], before[j + k], gridCells_))
+                    else if (i < nowEnd && j + k < beforeEnd &&
+                             sameTriangle(now[i], before[j + k], gridCells_))
                         skipBefore = k;
                 }
                 if (!skipNow && !skipBefore) {
@@ -769,7 +771,8 @@ private:
             y1 = std::max(y1, p[i].y);
         }
         const int ix0 = std::max(0, int(std::floor(x0)) - 1), iy0 = std::max(0, int(std::floor(y0)) - 1);
-        const int ix1 = std::min(width_, int(std::ceil(x1)) + 1), iy1 = std::min(height_, int(std::ceil(y1)) + 1);
+        const int ix1 = std::min(width_, int(std::ceil(x1)) + 1),
+                  iy1 = std::min(height_, int(std::ceil(y1)) + 1);
         if (ix1 <= ix0 || iy1 <= iy0) return SDL_Rect{0, 0, 0, 0};
         return SDL_Rect{ix0, iy0, ix1 - ix0, iy1 - iy0};
     }
@@ -782,8 +785,9 @@ private:
     static bool quadClipsExactly(const SDL_FPoint p[4], const SDL_FPoint uv[4], SDL_Texture* texture) {
         const bool upright = p[0].y == p[1].y && p[2].y == p[3].y && p[0].x == p[3].x && p[1].x == p[2].x &&
                              p[1].x > p[0].x && p[0].y > p[3].y;
-        const bool axisAligned = (p[0].y == p[1].y && p[2].y == p[3].y && p[0].x == p[3].x && p[1].x == p[2].x) ||
-                                 (p[0].x == p[1].x && p[2].x == p[3].x && p[0].y == p[3].y && p[1].y == p[2].y);
+        const bool axisAligned =
+            (p[0].y == p[1].y && p[2].y == p[3].y && p[0].x == p[3].x && p[1].x == p[2].x) ||
+            (p[0].x == p[1].x && p[2].x == p[3].x && p[0].y == p[3].y && p[1].y == p[2].y);
         // A turned quad goes through the triangle rasteriser, which works out each pixel from the
         // whole triangle.
         if (!axisAligned) return true;
@@ -829,8 +833,9 @@ private:
         if (sw != int(u1 * float(tw)) - sx || sh != int(v1 * float(th)) - sy) return;
         const SDL_Rect source{sx, sy, sw, sh};
         const SDL_Rect target{int(p[0].x), int(p[3].y), int(p[1].x - p[0].x), int(p[0].y - p[3].y)};
-        if (source.w <= 0 || source.h <= 0 || target.w <= 0 || target.h <= 0 || source.x < 0 || source.y < 0 ||
-            source.x + source.w > tw || source.y + source.h > th || (source.w == target.w && source.h == target.h))
+        if (source.w <= 0 || source.h <= 0 || target.w <= 0 || target.h <= 0 || source.x < 0 ||
+            source.y < 0 || source.x + source.w > tw || source.y + source.h > th ||
+            (source.w == target.w && source.h == target.h))
             return;
         shape.stretched = true;
         shape.source = source;
@@ -842,8 +847,8 @@ private:
     // stretch from the same pixels and kept while its source lives; null when it cannot be made.
     SDL_Texture* stretchedPicture(const ShapeRef& shape) {
         const Batch& b = list_.batches[shape.batch];
-        const StretchKey key{b.serial, shape.source.x, shape.source.y, shape.source.w, shape.source.h,
-                             shape.target.w, shape.target.h};
+        const StretchKey key{b.serial,       shape.source.x, shape.source.y, shape.source.w,
+                             shape.source.h, shape.target.w, shape.target.h};
         const auto found = stretched_.find(key);
         if (found != stretched_.end()) {
             found->second.lastUsed = frameNumber_;
@@ -912,8 +917,9 @@ private:
         const auto flush = [&]() {
             if (run.empty()) return;
             const Batch& b = list_.batches[runBatch];
-            const size_t vertexEnd = runBatch + 1 < list_.batches.size() ? list_.batches[runBatch + 1].firstVertex
-                                                                          : list_.verts.size();
+            const size_t vertexEnd = runBatch + 1 < list_.batches.size()
+                                         ? list_.batches[runBatch + 1].firstVertex
+                                         : list_.verts.size();
             SDL_RenderGeometry(renderer_, b.texture, list_.verts.data() + b.firstVertex,
                                int(vertexEnd - b.firstVertex), run.data(), int(run.size()));
             run.clear();
@@ -945,7 +951,8 @@ private:
     bool ensureScratch() {
         if (scratch_) return true;
         if (scratchFailed_) return false;
-        scratch_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, width_, height_);
+        scratch_ =
+            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, width_, height_);
         if (!scratch_) {
             scratchFailed_ = true;
             return false;
@@ -968,8 +975,9 @@ private:
         const auto flush = [&]() {
             if (run.empty()) return;
             const Batch& b = list_.batches[runBatch];
-            const size_t vertexEnd = runBatch + 1 < list_.batches.size() ? list_.batches[runBatch + 1].firstVertex
-                                                                          : list_.verts.size();
+            const size_t vertexEnd = runBatch + 1 < list_.batches.size()
+                                         ? list_.batches[runBatch + 1].firstVertex
+                                         : list_.verts.size();
             SDL_RenderGeometry(renderer_, b.texture, list_.verts.data() + b.firstVertex,
                                int(vertexEnd - b.firstVertex), run.data(), int(run.size()));
             run.clear();
@@ -1014,8 +1022,8 @@ private:
         // The canvas is the frame's size: it serves only a window whose output is the picture itself
         // (no bars around a letterboxed picture).
         const bool unboxed = outputWidth_ == width_ && outputHeight_ == height_;
-        const bool intoCanvas =
-            glWindow_ && unboxed && partial && !rects.empty() && !software_ && partialRedraw_ && ensureCanvas();
+        const bool intoCanvas = glWindow_ && unboxed && partial && !rects.empty() && !software_ &&
+                                partialRedraw_ && ensureCanvas();
         const bool inFrame = !glWindow_ && software_ && partial && !rects.empty() && ensureScratch();
         if (inFrame) {
             for (const SDL_Rect& r : rects) {
@@ -1079,7 +1087,8 @@ private:
     void showOnWindowSurface(const std::vector<SDL_Rect>* changed) {
         SDL_Surface* surface = SDL_GetWindowSurface(window_);
         if (!surface) {
-            logWarningOnce("render-window-surface", "the window's surface is not available (%s)", SDL_GetError());
+            logWarningOnce("render-window-surface", "the window's surface is not available (%s)",
+                           SDL_GetError());
             return;
         }
         SDL_SetSurfaceBlendMode(frame_, SDL_BLENDMODE_NONE);
@@ -1159,10 +1168,10 @@ private:
     bool ownsVideo_;
     bool glWindow_;      // a window drawn by SDL's renderer for it (a GPU, or a GL rasteriser)
     bool surfaceWindow_; // a window shown through its surface, the picture drawn by the software renderer
-    bool surfaceShown_ = false;            // the window's surface holds the whole picture on screen
-    SDL_Surface* shownSurface_ = nullptr;  // the window surface it was copied into (a resize makes another)
-    bool partialRedraw_ = true;            // small changes drawn alone (false: every changed frame whole)
-    int width_ = 0; // the picture
+    bool surfaceShown_ = false;           // the window's surface holds the whole picture on screen
+    SDL_Surface* shownSurface_ = nullptr; // the window surface it was copied into (a resize makes another)
+    bool partialRedraw_ = true;           // small changes drawn alone (false: every changed frame whole)
+    int width_ = 0;                       // the picture
     int height_ = 0;
     int outputWidth_ = 0; // the window's drawable area (the frame itself off-screen)
     int outputHeight_ = 0;
@@ -1172,8 +1181,8 @@ private:
     std::unordered_set<Texture*> uploaded_;
     std::unordered_map<SDL_Texture*, Texture*> textureOf_; // the picture behind each copy
     std::map<StretchKey, Stretched> stretched_;            // stretched pictures of scaled copies
-    uint64_t frameNumber_ = 0;                              // frames ended
-    std::unordered_map<SDL_Texture*, uint64_t> serials_; // upload number of each copy
+    uint64_t frameNumber_ = 0;                             // frames ended
+    std::unordered_map<SDL_Texture*, uint64_t> serials_;   // upload number of each copy
     uint64_t lastSerial_ = 0;
     FrameList list_;           // the frame being made
     FrameList shown_;          // the frame on screen (in the surface or canvas)
@@ -1268,8 +1277,8 @@ std::unique_ptr<Renderer> createSurfaceWindow(SDL_Window* window, const Size& pi
         logWarning("the window has no surface to draw into (%s)", SDL_GetError());
         return nullptr;
     }
-    SDL_Surface* frame =
-        SDL_CreateRGBSurfaceWithFormat(0, int(picture.width), int(picture.height), 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormat(0, int(picture.width), int(picture.height), 32,
+                                                        SDL_PIXELFORMAT_RGBA32);
     SDL_Renderer* renderer = frame ? SDL_CreateSoftwareRenderer(frame) : nullptr;
     if (!renderer) {
         logWarning("no software renderer for the window (%s)", SDL_GetError());
@@ -1357,7 +1366,8 @@ std::unique_ptr<Renderer> Renderer::createWindow(const std::string& title, const
     if (!software) {
         // No vsync flag: the director paces frames at 60 a second whatever the display's refresh rate.
         renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
-        if (renderer && drawing == WindowDrawing::AcceleratedUnlessSoftware && rasterisesInSoftware(renderer)) {
+        if (renderer && drawing == WindowDrawing::AcceleratedUnlessSoftware &&
+            rasterisesInSoftware(renderer)) {
             SDL_DestroyRenderer(renderer);
             renderer = nullptr;
             software = true;

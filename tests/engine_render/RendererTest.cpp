@@ -261,7 +261,8 @@ void drawShapes(Renderer& renderer, Texture* shaded, const Color4B& clear, const
             const Vec2 centre(s.x + s.w / 2.f, s.y + s.h / 2.f);
             for (Vec2& c : box.c) {
                 const Vec2 d = c - centre;
-                c = centre + Vec2(d.x * std::cos(a) + d.y * std::sin(a), -d.x * std::sin(a) + d.y * std::cos(a));
+                c = centre +
+                    Vec2(d.x * std::cos(a) + d.y * std::sin(a), -d.x * std::sin(a) + d.y * std::cos(a));
             }
         }
         if (s.shaded)
@@ -380,7 +381,9 @@ protected:
         SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
         eng::AutoreleasePool::getInstance().clear();
     }
-    static std::unique_ptr<Renderer> open(int w, int h) { return Renderer::createWindow("render test", w, h); }
+    static std::unique_ptr<Renderer> open(int w, int h) {
+        return Renderer::createWindow("render test", w, h);
+    }
 };
 
 TEST_P(RendererWindow, AFrameDrawnOverTheLastOneMatchesItDrawnWhole) {
@@ -392,7 +395,8 @@ TEST_P(RendererWindow, AFrameDrawnOverTheLastOneMatchesItDrawnWhole) {
         EXPECT_TRUE(renderer->drawsIntoWindowSurface());
     }
     expectRedrawsMatchWholeFrames(
-        *renderer, [] { return open(100, 80); }, dir.path().string(), renderer->drawsIntoWindowSurface() ? 8 : 0);
+        *renderer, [] { return open(100, 80); }, dir.path().string(),
+        renderer->drawsIntoWindowSurface() ? 8 : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothKinds, RendererWindow, ::testing::Values("opengl", "software"));

@@ -60,8 +60,10 @@ TEST_P(PartialRedraw, EveryFrameEqualsItDrawnWhole) {
     int checked = 0;
     for (int frame = 0; frame < screen.frames; ++frame) {
         // A shot now and then: the aim line, a flying bubble, what it pops and what falls.
-        if (screen.level > 0 && frame % 90 == 10) touches->touchBegan(0, eng::Vec2(300.f + frame % 7 * 20.f, 700.f));
-        if (screen.level > 0 && frame % 90 == 20) touches->touchEnded(0, eng::Vec2(300.f + frame % 7 * 20.f, 700.f));
+        if (screen.level > 0 && frame % 90 == 10)
+            touches->touchBegan(0, eng::Vec2(300.f + frame % 7 * 20.f, 700.f));
+        if (screen.level > 0 && frame % 90 == 20)
+            touches->touchEnded(0, eng::Vec2(300.f + frame % 7 * 20.f, 700.f));
         director->step(kFrame);
         const eng::FrameStats stats = renderer->getLastFrameStats();
         if (!stats.drawn || stats.pixelsRedrawn >= 720.0 * 1280.0) continue;
