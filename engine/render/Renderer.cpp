@@ -1082,8 +1082,8 @@ private:
     }
 
     // Copies the picture into the window's surface and sends the window what changed: the rectangles
-    // alone when the window shows the picture at its own size and already shows the rest, else the
-    // whole picture fitted between bars of the clear colour.
+    // alone once the window shows the rest (scaled to where they show in a window of another size), or
+    // the whole picture fitted between bars of the clear colour.
     void showOnWindowSurface(const std::vector<SDL_Rect>* changed) {
         SDL_Surface* surface = SDL_GetWindowSurface(window_);
         if (!surface) {
@@ -1093,25 +1093,74 @@ private:
         }
         SDL_SetSurfaceBlendMode(frame_, SDL_BLENDMODE_NONE);
         const bool unboxed = surface->w == width_ && surface->h == height_;
-        if (unboxed && changed && surfaceShown_ && surface == shownSurface_) {
-            for (const SDL_Rect& r : *changed) {
-                SDL_Rect to = r;
-                SDL_BlitSurface(frame_, &r, surface, &to);
-            }
-            SDL_UpdateWindowSurfaceRects(window_, changed->data(), int(changed->size()));
-            return;
-        }
+        const bool inPart = changed && surfaceShown_ && surface == shownSurface_;
         if (unboxed) {
-            SDL_BlitSurface(frame_, nullptr, surface, nullptr);
+            if (inPart) {
+                for (const SDL_Rect& r : *changed) {
+                    SDL_Rect to = r;
+                    SDL_BlitSurface(frame_, &r, surface, &to);
+                }
+                SDL_UpdateWindowSurfaceRects(window_, changed->data(), int(changed->size()));
+            } else {
+                SDL_BlitSurface(frame_, nullptr, surface, nullptr);
+                SDL_UpdateWindowSurface(window_);
+            }
         } else {
-            const Color4B& c = list_.clear;
-            SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, c.r, c.g, c.b));
-            SDL_Rect picture = pictureRect();
-            SDL_BlitScaled(frame_, nullptr, surface, &picture);
+            const Letterbox box =
+                fitLetterbox(Size(float(width_), float(height_)), Size(float(surface->w), float(surface->h)));
+            const Vec2 a = box.toOutput(Vec2(0.f, 0.f));
+            const Vec2 b = box.toOutput(Vec2(float(width_), float(height_)));
+            SDL_Rect picture{int(std::lround(a.x)), int(std::lround(a.y)), 0, 0};
+            picture.w = std::max(1, int(std::lround(b.x)) - picture.x);
+            picture.h = std::max(1, int(std::lround(b.y)) - picture.y);
+            if (inPart) {
+                std::vector<SDL_Rect> sent;
+                for (const SDL_Rect& r : *changed) {
+                    // The output pixels that show picture pixels of `r`, a pixel more all round.
+                    const int x0 = picture.x + int(int64_t(r.x) * picture.w / width_) - 1;
+                    const int y0 = picture.y + int(int64_t(r.y) * picture.h / height_) - 1;
+                    const int x1 =
+                        picture.x + int((int64_t(r.x + r.w) * picture.w + width_ - 1) / width_) + 1;
+                    const int y1 =
+                        picture.y + int((int64_t(r.y + r.h) * picture.h + height_ - 1) / height_) + 1;
+                    SDL_Rect out{x0, y0, x1 - x0, y1 - y0}, cut;
+                    if (!SDL_IntersectRect(&out, &picture, &cut)) continue;
+                    scaleInto(surface, picture, cut);
+                    sent.push_back(cut);
+                }
+                if (!sent.empty()) SDL_UpdateWindowSurfaceRects(window_, sent.data(), int(sent.size()));
+            } else {
+                const Color4B& c = list_.clear;
+                SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, c.r, c.g, c.b));
+                scaleInto(surface, picture, picture);
+                SDL_UpdateWindowSurface(window_);
+            }
         }
-        SDL_UpdateWindowSurface(window_);
         surfaceShown_ = true;
         shownSurface_ = surface;
+    }
+
+    // Fills the part `area` of `picture` (both in the window surface's pixels) with the frame scaled
+    // to `picture`, each output pixel the frame pixel under its place (the same for any part, so parts
+    // sent alone meet the rest without a seam).
+    void scaleInto(SDL_Surface* surface, const SDL_Rect& picture, const SDL_Rect& area) {
+        if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+        std::vector<int> columns(size_t(area.w));
+        for (int i = 0; i < area.w; ++i)
+            columns[size_t(i)] =
+                std::min(width_ - 1, int(int64_t(area.x + i - picture.x) * width_ / picture.w));
+        std::vector<Uint32> row(size_t(area.w));
+        for (int y = area.y; y < area.y + area.h; ++y) {
+            const int sy = std::min(height_ - 1, int(int64_t(y - picture.y) * height_ / picture.h));
+            const auto* src = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(frame_->pixels) +
+                                                              size_t(sy) * size_t(frame_->pitch));
+            for (int i = 0; i < area.w; ++i) row[size_t(i)] = src[columns[size_t(i)]];
+            Uint8* dst = static_cast<Uint8*>(surface->pixels) + size_t(y) * size_t(surface->pitch) +
+                         size_t(area.x) * size_t(surface->format->BytesPerPixel);
+            SDL_ConvertPixels(area.w, 1, SDL_PIXELFORMAT_RGBA32, row.data(), area.w * 4,
+                              surface->format->format, dst, surface->pitch);
+        }
+        if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
     }
 
     void captureWindowFrame() {

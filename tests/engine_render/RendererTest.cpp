@@ -584,6 +584,51 @@ TEST(RendererWindowSurface, ShowsThePictureFittedAndThenOnlyWhatChanged) {
     eng::AutoreleasePool::getInstance().clear();
 }
 
+// In a window of another size the changed rectangles are sent scaled to where they show: the window
+// then shows what sending the whole picture shows.
+TEST(RendererWindowSurface, ChangesSentScaledMatchTheWholePictureSentScaled) {
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    eng::WindowPlacement placement;
+    placement.width = 300;
+    placement.height = 150;
+    auto renderer = Renderer::createWindow("render test", eng::Size(100.f, 100.f), placement);
+    SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
+    ASSERT_NE(renderer, nullptr) << SDL_GetError();
+    ASSERT_TRUE(renderer->drawsIntoWindowSurface());
+    auto* window = static_cast<SDL_Window*>(renderer->getNativeWindow());
+    const auto windowPixels = [window]() {
+        SDL_Surface* s = SDL_GetWindowSurface(window);
+        std::vector<Uint32> pixels;
+        for (int y = 0; y < s->h; ++y)
+            for (int x = 0; x < s->w; ++x) {
+                Uint32 pixel = 0;
+                std::memcpy(&pixel,
+                            static_cast<const Uint8*>(s->pixels) + y * s->pitch +
+                                x * s->format->BytesPerPixel,
+                            size_t(s->format->BytesPerPixel));
+                pixels.push_back(pixel);
+            }
+        return pixels;
+    };
+    Texture* shaded = shadedTexture();
+    const Shape back{0, 0, 100, 100, kWhite, true};
+    drawShapes(*renderer, shaded, kBlue, {back, {10, 10, 12, 12, kRed}, {60, 70, 9, 9, kGreen}});
+    drawShapes(*renderer, shaded, kBlue, {back, {13, 11, 12, 12, kRed}, {61, 68, 9, 9, kGreen}});
+    EXPECT_LT(renderer->getLastFrameStats().pixelsRedrawn, 10000.0);
+    const std::vector<Uint32> inPart = windowPixels();
+    renderer->invalidate();
+    drawShapes(*renderer, shaded, kBlue, {back, {13, 11, 12, 12, kRed}, {61, 68, 9, 9, kGreen}});
+    EXPECT_EQ(renderer->getLastFrameStats().pixelsRedrawn, 10000.0);
+    const std::vector<Uint32> whole = windowPixels();
+    ASSERT_EQ(inPart.size(), whole.size());
+    int differing = 0;
+    for (size_t i = 0; i < whole.size(); ++i)
+        if (inPart[i] != whole[i]) ++differing;
+    EXPECT_EQ(differing, 0);
+    shaded->release();
+    eng::AutoreleasePool::getInstance().clear();
+}
+
 // GPU copies against renderer lifetimes: ASan reports any copy freed twice or used after its renderer.
 class TextureLifetime : public render_test::PoolTest {};
 
