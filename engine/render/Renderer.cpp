@@ -1341,6 +1341,19 @@ std::unique_ptr<Renderer> createSurfaceWindow(SDL_Window* window, const Size& pi
 
 double Renderer::clippedArea(const Vec2* points, int count, float width, float height) {
     if (!points || count < 3) return 0.0;
+    // Wholly inside the frame (most shapes): nothing to clip.
+    bool inside = true;
+    for (int i = 0; i < count && inside; ++i)
+        inside = points[i].x >= 0.f && points[i].x <= width && points[i].y >= 0.f && points[i].y <= height;
+    if (inside) {
+        double twice = 0.0;
+        for (int i = 0; i < count; ++i) {
+            const Vec2& a = points[i];
+            const Vec2& b = points[(i + 1) % count];
+            twice += double(a.x) * b.y - double(b.x) * a.y;
+        }
+        return std::fabs(twice) * 0.5;
+    }
     std::vector<Vec2> poly(points, points + count);
     const auto atX = [](float x) {
         return [x](const Vec2& a, const Vec2& b) {
