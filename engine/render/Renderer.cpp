@@ -30,6 +30,8 @@ namespace {
 // Batches are cut at this many vertices to keep one call's buffers modest.
 constexpr size_t kMaxBatchVertices = 65536;
 
+// A shape that moved by at most this many pixels since it was shown stays where it is shown (GPUs).
+constexpr float kStillDistance = 1.f / 64.f;
 // A frame whose changed parts cover more than this share of the frame is drawn whole.
 constexpr double kMaxPartialShare = 0.3;
 constexpr double kMaxSoftwarePartialShare = 0.5;
@@ -637,6 +639,45 @@ private:
         return SDL_Rect{x0, y0, x1 - x0, y1 - y0};
     }
 
+    // A GPU draws at fractions of a pixel, so a shape that crept by a sliver (a resting body's rounding)
+    // would be a change every frame. Where the frame has the same shapes as the one on screen, a
+    // triangle whose corners all lie within kStillDistance of where they are shown, with the same
+    // picture, colours and texture coordinates, is kept where it is shown: its corners take the shown
+    // places, so it counts as unchanged and is drawn where the screen already has it. Drift adds up
+    // against the shown place, so a slow move still shows once it is past the distance.
+    void keepStillShapesStill() {
+        if (!shownValid_ || list_.indices.size() != shown_.indices.size() ||
+            list_.verts.size() != shown_.verts.size() || list_.batches.size() != shown_.batches.size())
+            return;
+        for (size_t k = 0; k < list_.batches.size(); ++k) {
+            const Batch& a = list_.batches[k];
+            const Batch& b = shown_.batches[k];
+            if (a.serial != b.serial || a.firstVertex != b.firstVertex || a.firstIndex != b.firstIndex ||
+                a.indexCount != b.indexCount)
+                return;
+        }
+        if (!std::equal(list_.indices.begin(), list_.indices.end(), shown_.indices.begin())) return;
+        for (const Batch& batch : list_.batches) {
+            SDL_Vertex* now = list_.verts.data() + batch.firstVertex;
+            const SDL_Vertex* before = shown_.verts.data() + batch.firstVertex;
+            const int* idx = list_.indices.data() + batch.firstIndex;
+            for (size_t i = 0; i + 2 < batch.indexCount; i += 3) {
+                bool still = true;
+                for (size_t c = 0; c < 3 && still; ++c) {
+                    const SDL_Vertex& v = now[idx[i + c]];
+                    const SDL_Vertex& w = before[idx[i + c]];
+                    still = std::fabs(v.position.x - w.position.x) <= kStillDistance &&
+                            std::fabs(v.position.y - w.position.y) <= kStillDistance &&
+                            v.tex_coord.x == w.tex_coord.x && v.tex_coord.y == w.tex_coord.y &&
+                            v.color.r == w.color.r && v.color.g == w.color.g && v.color.b == w.color.b &&
+                            v.color.a == w.color.a;
+                }
+                if (!still) continue;
+                for (size_t c = 0; c < 3; ++c) now[idx[i + c]].position = before[idx[i + c]].position;
+            }
+        }
+    }
+
     // The rectangles of pixels where this frame differs from the one on screen (none: nothing
     // differs); false when the frame must be drawn whole.
     bool changedRects(std::vector<SDL_Rect>& rects) const {
@@ -1010,6 +1051,7 @@ private:
     // surface is sent only the rectangles that changed.
     void drawChanges() {
         std::vector<SDL_Rect> rects;
+        if (!software_) keepStillShapesStill();
         bool partial = changedRects(rects);
         // A screenshot of a GPU window needs the frame in the back buffer, so that frame is shown too.
         const bool mustShow = glWindow_ && !pendingScreenshot_.empty();

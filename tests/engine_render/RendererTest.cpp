@@ -399,6 +399,27 @@ TEST_P(RendererWindow, AFrameDrawnOverTheLastOneMatchesItDrawnWhole) {
         renderer->drawsIntoWindowSurface() ? 8 : 0);
 }
 
+// A resting body's rounding moves a shape by ten-thousandths of a pixel each frame: that is no change
+// to draw, for either kind; a slow drift still shows once it has gone past a sliver of a pixel (a GPU
+// draws at fractions of a pixel) or into the next pixel (software).
+TEST_P(RendererWindow, AShapeThatCreepsBySliversIsDrawnOnlyOnceItHasMoved) {
+    auto renderer = open(100, 80);
+    ASSERT_NE(renderer, nullptr) << SDL_GetError();
+    Texture* shaded = shadedTexture();
+    const auto frame = [&](float x) {
+        drawShapes(*renderer, shaded, kBlack,
+                   {{0, 0, 100, 80, kWhite, true}, {x, 10.3f, 20, 20, kWhite, true}});
+        return renderer->getLastFrameStats().drawn;
+    };
+    frame(10.2f);
+    EXPECT_FALSE(frame(10.2003f));
+    EXPECT_FALSE(frame(10.2006f));
+    EXPECT_FALSE(frame(10.2009f));
+    // Past a sixty-fourth of a pixel (a GPU) or into the next pixel (software) it is drawn.
+    EXPECT_TRUE(frame(renderer->drawsIntoWindowSurface() ? 11.05f : 10.23f));
+    shaded->release();
+}
+
 INSTANTIATE_TEST_SUITE_P(BothKinds, RendererWindow, ::testing::Values("opengl", "software"));
 
 TEST_F(OffscreenTest, AnEqualFrameIsNotDrawnAndAChangedOneIs) {
