@@ -1,7 +1,9 @@
-// Whole frames of the game drawn into a frame of the window's size (720 x 1280): the tallest shipped
-// level at rest and the main menu, each through SDL's software renderer off-screen and, when a display
-// is there (xvfb-run), through a window's own renderer. Each iteration is one director step (logic and
-// drawing); the counters give the median and 95th-percentile frame and what the renderer counted.
+// Frames of the game drawn into a frame of the window's size (720 x 1280): the tallest shipped level at
+// rest and the main menu, each through SDL's software renderer off-screen and, when a display is there
+// (xvfb-run), through a window as the program opens it (without a GPU: the window surface) and through
+// SDL's GL renderer (SDL_RENDER_DRIVER=opengl; Mesa's rasteriser without a GPU). The renderer redraws
+// what changed ("_Whole": every changed frame drawn whole). Each iteration is one director step (logic
+// and drawing); the counters give the median and 95th-percentile frame and what the renderer counted.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -25,14 +27,18 @@ std::string resourceRoot() {
 }
 
 enum class Screen { TallLevel, MainMenu };
-enum class Backend { Offscreen, Window };
+enum class Backend { Offscreen, Window, GlWindow };
 
 std::unique_ptr<eng::Renderer> makeRenderer(Backend backend) {
     if (backend == Backend::Offscreen) return eng::Renderer::createOffscreen(720, 1280);
-    return eng::Renderer::createWindow("render bench", 720, 1280);
+    // SDL reads its hints from the environment as well.
+    if (backend == Backend::GlWindow) setenv("SDL_RENDER_DRIVER", "opengl", 1);
+    auto renderer = eng::Renderer::createWindow("render bench", 720, 1280);
+    if (backend == Backend::GlWindow) unsetenv("SDL_RENDER_DRIVER");
+    return renderer;
 }
 
-void runScreen(benchmark::State& state, Screen screen, Backend backend) {
+void runScreen(benchmark::State& state, Screen screen, Backend backend, bool partial = true) {
     eng::setLogLevel(eng::LogLevel::Error);
     const gametest::ScopedGameWorld world(resourceRoot(), "render-bench");
     if (!world.isOpen()) {
@@ -52,6 +58,7 @@ void runScreen(benchmark::State& state, Screen screen, Backend backend) {
     } else {
         director->replaceScene(MainScene::scene(MainScene::kKindMainMenu));
     }
+    renderer->setPartialRedraw(partial);
     director->setRenderer(renderer.get());
     for (int i = 0; i < kWarmUpFrames; ++i) director->step(kFrame);
 
@@ -86,10 +93,22 @@ void BM_TallLevelWindow(benchmark::State& state) {
 void BM_MainMenuWindow(benchmark::State& state) {
     runScreen(state, Screen::MainMenu, Backend::Window);
 }
+void BM_TallLevelOffscreen_Whole(benchmark::State& state) {
+    runScreen(state, Screen::TallLevel, Backend::Offscreen, false);
+}
+void BM_TallLevelGlWindow(benchmark::State& state) {
+    runScreen(state, Screen::TallLevel, Backend::GlWindow);
+}
+void BM_MainMenuGlWindow(benchmark::State& state) {
+    runScreen(state, Screen::MainMenu, Backend::GlWindow);
+}
 BENCHMARK(BM_TallLevelOffscreen)->Unit(benchmark::kMillisecond)->Iterations(300);
+BENCHMARK(BM_TallLevelOffscreen_Whole)->Unit(benchmark::kMillisecond)->Iterations(300);
 BENCHMARK(BM_MainMenuOffscreen)->Unit(benchmark::kMillisecond)->Iterations(300);
 BENCHMARK(BM_TallLevelWindow)->Unit(benchmark::kMillisecond)->Iterations(300);
 BENCHMARK(BM_MainMenuWindow)->Unit(benchmark::kMillisecond)->Iterations(300);
+BENCHMARK(BM_TallLevelGlWindow)->Unit(benchmark::kMillisecond)->Iterations(300);
+BENCHMARK(BM_MainMenuGlWindow)->Unit(benchmark::kMillisecond)->Iterations(300);
 
 } // namespace
 

@@ -269,15 +269,20 @@ public:
         if (!enabled_) return;
         ++frames_;
         if (renderer.getLastFrameStats().drawn) ++drawn_;
+        const Size frame = renderer.getFrameSize();
+        if (frame.width > 0.f && frame.height > 0.f)
+            redrawnShare_ +=
+                renderer.getLastFrameStats().pixelsRedrawn / (double(frame.width) * frame.height);
         const auto now = std::chrono::steady_clock::now();
         if (now - since_ < std::chrono::seconds(1)) return;
         const FrameStats s = renderer.getLastFrameStats();
-        logInfo("frames %d/s (%d drawn): %d draw calls, %d quads, %d triangles, %.0f pixels covered, "
-                "overdraw %.2f, %.0f pixels redrawn",
-                frames_, drawn_, s.drawCalls, s.quads, s.triangles, s.pixelsCovered, s.overdraw,
-                s.pixelsRedrawn);
+        logInfo("frames %d/s (%d drawn, %.1f whole frames' pixels redrawn in all): %d draw calls, %d quads, "
+                "%d triangles, %.0f pixels covered, overdraw %.2f, %.0f pixels redrawn",
+                frames_, drawn_, redrawnShare_, s.drawCalls, s.quads, s.triangles, s.pixelsCovered,
+                s.overdraw, s.pixelsRedrawn);
         frames_ = 0;
         drawn_ = 0;
+        redrawnShare_ = 0.0;
         since_ = now;
     }
 
@@ -285,6 +290,7 @@ private:
     bool enabled_;
     int frames_ = 0;
     int drawn_ = 0;
+    double redrawnShare_ = 0.0;
     std::chrono::steady_clock::time_point since_ = std::chrono::steady_clock::now();
 };
 

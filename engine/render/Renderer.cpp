@@ -10,6 +10,10 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
+#include <map>
+#include <system_error>
+#include <tuple>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -26,12 +30,20 @@ namespace {
 // Batches are cut at this many vertices to keep one call's buffers modest.
 constexpr size_t kMaxBatchVertices = 65536;
 
+// A shape that moved by at most this many pixels since it was shown stays where it is shown (GPUs).
+constexpr float kStillDistance = 1.f / 64.f;
 // A frame whose changed parts cover more than this share of the frame is drawn whole.
 constexpr double kMaxPartialShare = 0.3;
-// At most this many rectangles are redrawn in one frame (nearby ones are joined).
+constexpr double kMaxSoftwarePartialShare = 0.5;
+// At most this many rectangles are redrawn in one frame (nearby ones are joined): a GPU window redraws
+// each through the whole frame list, SDL's software renderer only the shapes that touch it.
 constexpr size_t kMaxRects = 6;
+constexpr size_t kMaxSoftwareRects = 64;
 // Above this many changed triangles their rectangles are not worked out one by one.
 constexpr size_t kMaxPairedTriangles = 32;
+constexpr size_t kMaxSoftwarePairedTriangles = 1024;
+// Shapes put in or taken out of a frame are found by looking this many triangles ahead for the rest.
+constexpr size_t kResyncWindow = 16;
 
 // One geometry call of a frame: a run of vertices and indices (relative to the run) sharing a texture.
 struct Batch {
@@ -42,24 +54,61 @@ struct Batch {
     size_t indexCount = 0;
 };
 
+// One draw of a frame (a quad or one list of triangles) within its batch: where its indices are, the
+// pixels it may touch, and whether SDL's software renderer draws it alike when the clip cuts it.
+struct ShapeRef {
+    size_t batch = 0;
+    size_t firstIndex = 0; // into the frame's indices
+    size_t indexCount = 0;
+    SDL_Rect bounds{0, 0, 0, 0};
+    bool clipsExactly = false;
+    // A picture's rectangle copied scaled: SDL stretches it into a picture of the target's size and
+    // lays that over the frame, which a partial redraw does alike from a stretched picture of its own,
+    // cut by the clip. The source and target rectangles and the tint.
+    bool stretched = false;
+    SDL_Rect source{0, 0, 0, 0};
+    SDL_Rect target{0, 0, 0, 0};
+    SDL_Color tint{255, 255, 255, 255};
+};
+
+// A scaled copy's stretched picture: the source copy's upload number, its rectangle, the target size.
+struct StretchKey {
+    uint64_t serial;
+    int x, y, w, h, targetW, targetH;
+    bool operator<(const StretchKey& o) const {
+        return std::tie(serial, x, y, w, h, targetW, targetH) <
+               std::tie(o.serial, o.x, o.y, o.w, o.h, o.targetW, o.targetH);
+    }
+};
+
+// A stretched picture and the frame that last used it.
+struct Stretched {
+    SDL_Texture* picture = nullptr;
+    uint64_t lastUsed = 0;
+};
+// Stretched pictures unused for this many frames are freed (checked as often).
+constexpr uint64_t kStretchedKeepFrames = 120;
+
 // Everything one frame draws, kept until it is shown so the next frame can be compared with it.
 struct FrameList {
     Color4B clear;
     std::vector<SDL_Vertex> verts;
     std::vector<int> indices;
     std::vector<Batch> batches;
+    std::vector<ShapeRef> shapes;
     void reset(const Color4B& c) {
         clear = c;
         verts.clear();
         indices.clear();
         batches.clear();
+        shapes.clear();
     }
 };
 
-// Where a vertex lands on the back end's grid of `cells` steps per pixel.
-// (0 cells: exactly where it is).
+// Where a vertex lands on the back end's grid of `cells` steps per pixel, cut towards zero as SDL's
+// software renderer cuts its pixel positions (0 cells: exactly where it is).
 float onGrid(float v, float cells) {
-    return cells > 0.f ? std::floor(v * cells) : v;
+    return cells > 0.f ? std::trunc(v * cells) : v;
 }
 
 // Two vertices the back end draws alike: the same colour and texture coordinate, positions in the
@@ -89,9 +138,29 @@ std::vector<TriangleRef> trianglesOf(const FrameList& list) {
     return out;
 }
 
+// The triangle's width and height in whole pixels, as SDL's software renderer sizes the rectangle of
+// a picture it copies from two triangles (the corners' distance cut, not the distance of cut corners).
+void cutExtent(const TriangleRef& t, int extent[2]) {
+    for (int axis = 0; axis < 2; ++axis) {
+        float lo = axis ? t.v[0]->position.y : t.v[0]->position.x, hi = lo;
+        for (const SDL_Vertex* v : t.v) {
+            const float p = axis ? v->position.y : v->position.x;
+            lo = std::min(lo, p);
+            hi = std::max(hi, p);
+        }
+        extent[axis] = int(hi - lo);
+    }
+}
+
 bool sameTriangle(const TriangleRef& a, const TriangleRef& b, float cells) {
-    return a.serial == b.serial && sameVertex(*a.v[0], *b.v[0], cells) &&
-           sameVertex(*a.v[1], *b.v[1], cells) && sameVertex(*a.v[2], *b.v[2], cells);
+    if (!(a.serial == b.serial && sameVertex(*a.v[0], *b.v[0], cells) &&
+          sameVertex(*a.v[1], *b.v[1], cells) && sameVertex(*a.v[2], *b.v[2], cells)))
+        return false;
+    if (cells <= 0.f) return true;
+    int ea[2], eb[2];
+    cutExtent(a, ea);
+    cutExtent(b, eb);
+    return ea[0] == eb[0] && ea[1] == eb[1];
 }
 
 // Pixel bounds (min x, min y, max x, max y) grown to hold the triangles [from, to).
@@ -149,7 +218,8 @@ public:
     // frame's own.
     SdlRenderer(SDL_Window* window, SDL_Renderer* renderer, SDL_Surface* frame, bool ownsVideo,
                 Size picture = Size())
-        : window_(window), renderer_(renderer), frame_(frame), ownsVideo_(ownsVideo) {
+        : window_(window), renderer_(renderer), frame_(frame), ownsVideo_(ownsVideo),
+          glWindow_(window && !frame), surfaceWindow_(window && frame) {
         int w = 0, h = 0;
         SDL_GetRendererOutputSize(renderer_, &w, &h);
         if (window_ && picture.width > 0.f && picture.height > 0.f) {
@@ -173,6 +243,10 @@ public:
         list_.reset(Color4B());
         shown_.reset(Color4B());
         if (canvas_) SDL_DestroyTexture(canvas_);
+        if (scratch_) SDL_DestroyTexture(scratch_);
+        for (auto& entry : stretched_)
+            if (entry.second.picture) SDL_DestroyTexture(entry.second.picture);
+        stretched_.clear();
         // Each texture hands its copy back through releaseGpuCopy, which frees it and forgets it here.
         std::vector<Texture*> uploaded(uploaded_.begin(), uploaded_.end());
         for (Texture* texture : uploaded) texture->setGpuHandle(nullptr, nullptr);
@@ -189,6 +263,7 @@ public:
     Size getOutputSize() const override { return Size(float(outputWidth_), float(outputHeight_)); }
     Letterbox getLetterbox() const override { return box_; }
     void* getNativeWindow() const override { return window_; }
+    bool drawsIntoWindowSurface() const override { return surfaceWindow_; }
     void setViewTransform(const AffineTransform& designToPixels) override { view_ = designToPixels; }
     const AffineTransform& getViewTransform() const override { return view_; }
 
@@ -218,13 +293,20 @@ public:
         lastDrawCalls_ = stats_.drawCalls;
         lastStats_ = stats_;
         std::swap(list_, shown_);
+        if (++frameNumber_ % kStretchedKeepFrames == 0) dropUnusedStretched();
+        // The list now holds the frame before: nothing of it is waiting to be drawn.
+        list_.reset(list_.clear);
+        submitted_ = 0;
         pendingScreenshot_.clear();
     }
 
     void invalidate() override {
         shownValid_ = false;
         canvasValid_ = false;
+        surfaceShown_ = false;
     }
+
+    void setPartialRedraw(bool enabled) override { partialRedraw_ = enabled; }
 
     void drawTexturedQuad(Texture* texture, const Rect& texRect, const Vec2 corners[4],
                           const Color4B& tint) override {
@@ -292,6 +374,17 @@ public:
             list_.verts.push_back(
                 SDL_Vertex{toPixels(v.position), toSdl(v.color), {v.texCoord.x, v.texCoord.y}});
         }
+        if (software_) {
+            // Triangles go through SDL's triangle rasteriser (or its copies, for two that make a
+            // rectangle): redrawn whole.
+            ShapeRef shape;
+            shape.batch = list_.batches.size() - 1;
+            shape.firstIndex = list_.indices.size();
+            shape.indexCount = size_t(count);
+            const SDL_FPoint box[2] = {{minX, minY}, {maxX, maxY}};
+            shape.bounds = shapeBounds(box, 2);
+            list_.shapes.push_back(shape);
+        }
         for (int i = 0; i < count; ++i) list_.indices.push_back(base + (indices ? indices[i] : i));
         list_.batches.back().indexCount += size_t(count);
         for (int i = 0; i + 2 < count; i += 3) {
@@ -307,7 +400,7 @@ public:
     }
 
     bool saveScreenshot(const std::string& path) override {
-        const SDL_Surface* frame = window_ ? captured_ : frame_;
+        const SDL_Surface* frame = glWindow_ ? captured_ : frame_;
         if (!frame) {
             logWarning("screenshot \"%s\" not written: no frame was captured", path.c_str());
             return false;
@@ -317,7 +410,7 @@ public:
 
     void requestScreenshot(const std::string& path) override { pendingScreenshot_ = path; }
 
-    Color4B readPixel(int x, int y) const override { return pixelOf(window_ ? captured_ : frame_, x, y); }
+    Color4B readPixel(int x, int y) const override { return pixelOf(glWindow_ ? captured_ : frame_, x, y); }
 
     int getLastFrameDrawCalls() const override { return lastDrawCalls_; }
     FrameStats getLastFrameStats() const override { return lastStats_; }
@@ -334,24 +427,30 @@ public:
         for (Batch& b : list_.batches)
             if (b.texture == gpu) b.texture = nullptr; // drawn already; never drawn again
         uploaded_.erase(texture);
+        textureOf_.erase(gpu);
+        const auto serial = serials_.find(gpu);
+        if (serial != serials_.end()) dropStretched(serial->second);
         serials_.erase(gpu);
         SDL_DestroyTexture(gpu);
     }
 
 private:
     SDL_FPoint toPixels(const Vec2& p) const {
-        const Vec2 q = box_.toOutput(view_.apply(p));
+        const Vec2 q = drawBox_.toOutput(view_.apply(p));
         return SDL_FPoint{q.x, q.y};
     }
 
     // Follows the window's size: the picture fitted into the output. An off-screen frame is its own
-    // output.
+    // output. A GPU draws the shapes straight at their place in the output; a window surface is given
+    // the picture drawn at its own size, fitted into the window when it is shown.
     void updateLetterbox() {
         int w = width_, h = height_;
-        if (window_) SDL_GetRendererOutputSize(renderer_, &w, &h);
+        if (glWindow_) SDL_GetRendererOutputSize(renderer_, &w, &h);
+        if (surfaceWindow_) SDL_GetWindowSize(window_, &w, &h);
         outputWidth_ = w;
         outputHeight_ = h;
         box_ = fitLetterbox(Size(float(width_), float(height_)), Size(float(w), float(h)));
+        drawBox_ = glWindow_ ? box_ : Letterbox();
     }
 
     // The picture's part of the output, in whole output pixels.
@@ -376,10 +475,10 @@ private:
                                double(p[i].x), double(p[i].y));
                 return true;
             }
-            left = left && p[i].x < box_.offsetX;
-            right = right && p[i].x > box_.offsetX + float(width_) * box_.scale;
-            above = above && p[i].y < box_.offsetY;
-            below = below && p[i].y > box_.offsetY + float(height_) * box_.scale;
+            left = left && p[i].x < drawBox_.offsetX;
+            right = right && p[i].x > drawBox_.offsetX + float(width_) * drawBox_.scale;
+            above = above && p[i].y < drawBox_.offsetY;
+            below = below && p[i].y > drawBox_.offsetY + float(height_) * drawBox_.scale;
         }
         return left || right || above || below;
     }
@@ -400,6 +499,7 @@ private:
         SDL_SetTextureScaleMode(gpu, SDL_ScaleModeLinear);
         texture->setGpuHandle(gpu, this); // another renderer's copy, if any, is freed here
         uploaded_.insert(texture);
+        textureOf_[gpu] = texture;
         serials_[gpu] = ++lastSerial_;
         return gpu;
     }
@@ -432,6 +532,16 @@ private:
 
     void appendQuad(SDL_Texture* gpu, const SDL_FPoint pixels[4], const SDL_FPoint uv[4], SDL_Color color) {
         const int base = startBatch(gpu, 4);
+        if (software_) {
+            ShapeRef shape;
+            shape.batch = list_.batches.size() - 1;
+            shape.firstIndex = list_.indices.size();
+            shape.indexCount = 6;
+            shape.bounds = shapeBounds(pixels, 4);
+            shape.clipsExactly = quadClipsExactly(pixels, uv, gpu);
+            if (!glWindow_) markStretched(pixels, uv, gpu, color, shape);
+            list_.shapes.push_back(shape);
+        }
         for (int i = 0; i < 4; ++i) list_.verts.push_back(SDL_Vertex{pixels[i], color, uv[i]});
         // Split along the bottom-right to top-left diagonal. SDL 2.26's software renderer turns an
         // axis-aligned quad split the other way into a copy of a single texel.
@@ -470,7 +580,7 @@ private:
         submitBatches(true);
         live_ = false;
         shownValid_ = true;
-        showFrame(false);
+        showFrame(false, nullptr);
     }
 
     // The window's canvas texture of the frame's size, made on first use; null when the renderer
@@ -529,6 +639,45 @@ private:
         return SDL_Rect{x0, y0, x1 - x0, y1 - y0};
     }
 
+    // A GPU draws at fractions of a pixel, so a shape that crept by a sliver (a resting body's rounding)
+    // would be a change every frame. Where the frame has the same shapes as the one on screen, a
+    // triangle whose corners all lie within kStillDistance of where they are shown, with the same
+    // picture, colours and texture coordinates, is kept where it is shown: its corners take the shown
+    // places, so it counts as unchanged and is drawn where the screen already has it. Drift adds up
+    // against the shown place, so a slow move still shows once it is past the distance.
+    void keepStillShapesStill() {
+        if (!shownValid_ || list_.indices.size() != shown_.indices.size() ||
+            list_.verts.size() != shown_.verts.size() || list_.batches.size() != shown_.batches.size())
+            return;
+        for (size_t k = 0; k < list_.batches.size(); ++k) {
+            const Batch& a = list_.batches[k];
+            const Batch& b = shown_.batches[k];
+            if (a.serial != b.serial || a.firstVertex != b.firstVertex || a.firstIndex != b.firstIndex ||
+                a.indexCount != b.indexCount)
+                return;
+        }
+        if (!std::equal(list_.indices.begin(), list_.indices.end(), shown_.indices.begin())) return;
+        for (const Batch& batch : list_.batches) {
+            SDL_Vertex* now = list_.verts.data() + batch.firstVertex;
+            const SDL_Vertex* before = shown_.verts.data() + batch.firstVertex;
+            const int* idx = list_.indices.data() + batch.firstIndex;
+            for (size_t i = 0; i + 2 < batch.indexCount; i += 3) {
+                bool still = true;
+                for (size_t c = 0; c < 3 && still; ++c) {
+                    const SDL_Vertex& v = now[idx[i + c]];
+                    const SDL_Vertex& w = before[idx[i + c]];
+                    still = std::fabs(v.position.x - w.position.x) <= kStillDistance &&
+                            std::fabs(v.position.y - w.position.y) <= kStillDistance &&
+                            v.tex_coord.x == w.tex_coord.x && v.tex_coord.y == w.tex_coord.y &&
+                            v.color.r == w.color.r && v.color.g == w.color.g && v.color.b == w.color.b &&
+                            v.color.a == w.color.a;
+                }
+                if (!still) continue;
+                for (size_t c = 0; c < 3; ++c) now[idx[i + c]].position = before[idx[i + c]].position;
+            }
+        }
+    }
+
     // The rectangles of pixels where this frame differs from the one on screen (none: nothing
     // differs); false when the frame must be drawn whole.
     bool changedRects(std::vector<SDL_Rect>& rects) const {
@@ -544,7 +693,44 @@ private:
                sameTriangle(now[now.size() - 1 - tail], before[before.size() - 1 - tail], gridCells_))
             ++tail;
         const size_t nowEnd = now.size() - tail, beforeEnd = before.size() - tail;
-        if (nowEnd - head == beforeEnd - head && nowEnd - head <= kMaxPairedTriangles) {
+        const size_t maxPaired = software_ ? kMaxSoftwarePairedTriangles : kMaxPairedTriangles;
+        if (software_) {
+            // Walk both frames side by side; where they part, a few shapes put in or taken out are
+            // found by looking ahead, and each triangle that differs gives its own rectangle.
+            size_t i = head, j = head, unmatched = 0;
+            const auto add = [&](const std::vector<TriangleRef>& list, size_t k) {
+                const SDL_Rect r = boundsOf(list, k, k + 1, list, k, k);
+                if (!rects.empty() && rects.back().x == r.x && rects.back().y == r.y &&
+                    rects.back().w == r.w && rects.back().h == r.h)
+                    return;
+                rects.push_back(r);
+            };
+            while ((i < nowEnd || j < beforeEnd) && unmatched <= maxPaired) {
+                if (i < nowEnd && j < beforeEnd && sameTriangle(now[i], before[j], gridCells_)) {
+                    ++i;
+                    ++j;
+                    continue;
+                }
+                size_t skipNow = 0, skipBefore = 0;
+                for (size_t k = 1; k <= kResyncWindow && !skipNow && !skipBefore; ++k) {
+                    if (j < beforeEnd && i + k < nowEnd && sameTriangle(now[i + k], before[j], gridCells_))
+                        skipNow = k;
+                    else if (i < nowEnd && j + k < beforeEnd &&
+                             sameTriangle(now[i], before[j + k], gridCells_))
+                        skipBefore = k;
+                }
+                if (!skipNow && !skipBefore) {
+                    skipNow = i < nowEnd ? 1 : 0;
+                    skipBefore = j < beforeEnd ? 1 : 0;
+                }
+                for (size_t k = 0; k < skipNow; ++k) add(now, i + k);
+                for (size_t k = 0; k < skipBefore; ++k) add(before, j + k);
+                i += skipNow;
+                j += skipBefore;
+                unmatched += skipNow + skipBefore;
+            }
+            if (unmatched > maxPaired) rects.assign(1, boundsOf(now, head, nowEnd, before, head, beforeEnd));
+        } else if (nowEnd - head == beforeEnd - head && nowEnd - head <= maxPaired) {
             // The same shapes, some moved or recoloured: a rectangle for each that changed.
             for (size_t i = head; i < nowEnd; ++i)
                 if (!sameTriangle(now[i], before[i], gridCells_))
@@ -554,15 +740,31 @@ private:
         }
         rects.erase(std::remove_if(rects.begin(), rects.end(), [](const SDL_Rect& r) { return r.w <= 0; }),
                     rects.end());
-        mergeRects(rects);
+        mergeRects(rects, software_ ? kMaxSoftwareRects : kMaxRects);
         double area = 0.0;
         for (const SDL_Rect& r : rects) area += double(r.w) * r.h;
-        return area <= kMaxPartialShare * double(width_) * height_;
+        return area <= (software_ ? kMaxSoftwarePartialShare : kMaxPartialShare) * double(width_) * height_;
     }
 
     // Joins overlapping rectangles, and the pair that grows least while there are too many, so each
     // pixel is drawn once and the frame is not redrawn a great many times.
-    static void mergeRects(std::vector<SDL_Rect>& rects) {
+    static void mergeRects(std::vector<SDL_Rect>& rects, size_t maxRects) {
+        // Overlapping ones first, in passes over the list.
+        for (bool joined = true; joined;) {
+            joined = false;
+            for (size_t a = 0; a < rects.size(); ++a) {
+                for (size_t b = a + 1; b < rects.size();) {
+                    if (SDL_HasIntersection(&rects[a], &rects[b])) {
+                        SDL_UnionRect(&rects[a], &rects[b], &rects[a]);
+                        rects[b] = rects.back();
+                        rects.pop_back();
+                        joined = true;
+                    } else {
+                        ++b;
+                    }
+                }
+            }
+        }
         for (;;) {
             size_t bestA = 0, bestB = 0;
             double bestGrowth = -1.0;
@@ -586,7 +788,7 @@ private:
                     }
                 }
             }
-            if (!overlap && rects.size() <= kMaxRects) return;
+            if (!overlap && rects.size() <= maxRects) return;
             SDL_Rect joined;
             SDL_UnionRect(&rects[bestA], &rects[bestB], &joined);
             rects[bestA] = joined;
@@ -600,25 +802,277 @@ private:
         submitBatches(true);
     }
 
+    // Pixels (grown by one all round) a shape with the points `p` may touch, clipped to the frame.
+    SDL_Rect shapeBounds(const SDL_FPoint* p, int n) const {
+        float x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
+        for (int i = 1; i < n; ++i) {
+            x0 = std::min(x0, p[i].x);
+            x1 = std::max(x1, p[i].x);
+            y0 = std::min(y0, p[i].y);
+            y1 = std::max(y1, p[i].y);
+        }
+        const int ix0 = std::max(0, int(std::floor(x0)) - 1), iy0 = std::max(0, int(std::floor(y0)) - 1);
+        const int ix1 = std::min(width_, int(std::ceil(x1)) + 1),
+                  iy1 = std::min(height_, int(std::ceil(y1)) + 1);
+        if (ix1 <= ix0 || iy1 <= iy0) return SDL_Rect{0, 0, 0, 0};
+        return SDL_Rect{ix0, iy0, ix1 - ix0, iy1 - iy0};
+    }
+
+    // True when SDL's software renderer draws the quad `p` (bottom left, bottom right, top right, top
+    // left in pixels) with texture coordinates `uv` exactly alike whether the clip cuts it or not: a
+    // fill of an axis-aligned rectangle, a copy of a picture's rectangle at its own size, a turned quad.
+    // A copy it scales (through an intermediate picture, filtered) or flips lands its texels on other
+    // pixels once cut: those are redrawn whole.
+    static bool quadClipsExactly(const SDL_FPoint p[4], const SDL_FPoint uv[4], SDL_Texture* texture) {
+        const bool upright = p[0].y == p[1].y && p[2].y == p[3].y && p[0].x == p[3].x && p[1].x == p[2].x &&
+                             p[1].x > p[0].x && p[0].y > p[3].y;
+        const bool axisAligned =
+            (p[0].y == p[1].y && p[2].y == p[3].y && p[0].x == p[3].x && p[1].x == p[2].x) ||
+            (p[0].x == p[1].x && p[2].x == p[3].x && p[0].y == p[3].y && p[1].y == p[2].y);
+        // A turned quad goes through the triangle rasteriser, which works out each pixel from the
+        // whole triangle.
+        if (!axisAligned) return true;
+        if (!upright) return false;
+        if (!texture) return true;
+        int tw = 0, th = 0;
+        if (SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th) != 0) return false;
+        const float u0 = uv[3].x, v0 = uv[3].y, u1 = uv[1].x, v1 = uv[1].y;
+        if (!(u1 > u0) || !(v1 > v0)) return false;
+        // The copy's source and target sizes as SDL works them out (both ways of rounding the source).
+        const int sx = int(u0 * float(tw)), sy = int(v0 * float(th));
+        const int sw1 = int(u1 * float(tw) - float(sx)), sh1 = int(v1 * float(th) - float(sy));
+        const int sw2 = int(u1 * float(tw)) - sx, sh2 = int(v1 * float(th)) - sy;
+        const int dw = int(p[1].x - p[0].x), dh = int(p[0].y - p[3].y);
+        return dw == sw1 && dw == sw2 && dh == sh1 && dh == sh2;
+    }
+
+    // Marks `shape` stretched when SDL's software renderer copies the quad `p` scaled from `texture` in
+    // one tint the way a stretched picture can stand in for: upright, not mirrored, filtered, from a
+    // picture held in memory in the copy's own format. Inside the frame SDL stretches the copy into a
+    // picture of the target's size and lays it over the frame; across the frame's edge it stretches
+    // it aside the same way and lays it cut by the edge.
+    void markStretched(const SDL_FPoint p[4], const SDL_FPoint uv[4], SDL_Texture* texture, SDL_Color tint,
+                       ShapeRef& shape) const {
+        if (!texture || shape.clipsExactly) return;
+        const bool upright = p[0].y == p[1].y && p[2].y == p[3].y && p[0].x == p[3].x && p[1].x == p[2].x &&
+                             p[1].x > p[0].x && p[0].y > p[3].y;
+        if (!upright) return;
+        const auto owner = textureOf_.find(texture);
+        if (owner == textureOf_.end()) return;
+        const auto* pixels = static_cast<const SDL_Surface*>(owner->second->surface());
+        Uint32 format = 0;
+        int tw = 0, th = 0;
+        SDL_ScaleMode mode = SDL_ScaleModeNearest;
+        if (!pixels || pixels->format->format != SDL_PIXELFORMAT_RGBA32 ||
+            SDL_QueryTexture(texture, &format, nullptr, &tw, &th) != 0 || format != SDL_PIXELFORMAT_RGBA32 ||
+            tw != pixels->w || th != pixels->h || SDL_GetTextureScaleMode(texture, &mode) != 0 ||
+            mode == SDL_ScaleModeNearest)
+            return;
+        const float u0 = uv[3].x, v0 = uv[3].y, u1 = uv[1].x, v1 = uv[1].y;
+        const int sx = int(u0 * float(tw)), sy = int(v0 * float(th));
+        const int sw = int(u1 * float(tw) - float(sx)), sh = int(v1 * float(th) - float(sy));
+        if (sw != int(u1 * float(tw)) - sx || sh != int(v1 * float(th)) - sy) return;
+        const SDL_Rect source{sx, sy, sw, sh};
+        const SDL_Rect target{int(p[0].x), int(p[3].y), int(p[1].x - p[0].x), int(p[0].y - p[3].y)};
+        if (source.w <= 0 || source.h <= 0 || target.w <= 0 || target.h <= 0 || source.x < 0 ||
+            source.y < 0 || source.x + source.w > tw || source.y + source.h > th ||
+            (source.w == target.w && source.h == target.h))
+            return;
+        shape.stretched = true;
+        shape.source = source;
+        shape.target = target;
+        shape.tint = tint;
+    }
+
+    // The picture `shape` is stretched into before SDL lays it over the frame, made with SDL's own
+    // stretch from the same pixels and kept while its source lives; null when it cannot be made.
+    SDL_Texture* stretchedPicture(const ShapeRef& shape) {
+        const Batch& b = list_.batches[shape.batch];
+        const StretchKey key{b.serial,       shape.source.x, shape.source.y, shape.source.w,
+                             shape.source.h, shape.target.w, shape.target.h};
+        const auto found = stretched_.find(key);
+        if (found != stretched_.end()) {
+            found->second.lastUsed = frameNumber_;
+            return found->second.picture;
+        }
+        const auto owner = textureOf_.find(b.texture);
+        SDL_Texture* made = nullptr;
+        if (owner != textureOf_.end()) {
+            auto* src = static_cast<SDL_Surface*>(owner->second->surface());
+            SDL_Surface* tmp =
+                SDL_CreateRGBSurfaceWithFormat(0, shape.target.w, shape.target.h, 32, SDL_PIXELFORMAT_RGBA32);
+            if (tmp && SDL_SoftStretchLinear(src, &shape.source, tmp, nullptr) == 0) {
+                made = SDL_CreateTextureFromSurface(renderer_, tmp);
+                if (made) SDL_SetTextureBlendMode(made, SDL_BLENDMODE_BLEND);
+            }
+            SDL_FreeSurface(tmp);
+        }
+        stretched_[key] = Stretched{made, frameNumber_};
+        return made;
+    }
+
+    // Frees the stretched pictures no partial redraw used lately (a scaled picture that grew and shrank
+    // leaves one for every size it took).
+    void dropUnusedStretched() {
+        for (auto it = stretched_.begin(); it != stretched_.end();) {
+            if (frameNumber_ - it->second.lastUsed > kStretchedKeepFrames) {
+                if (it->second.picture) SDL_DestroyTexture(it->second.picture);
+                it = stretched_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+
+    // Forgets the stretched pictures made from the copy numbered `serial`.
+    void dropStretched(uint64_t serial) {
+        for (auto it = stretched_.begin(); it != stretched_.end();) {
+            if (it->first.serial == serial) {
+                if (it->second.picture) SDL_DestroyTexture(it->second.picture);
+                it = stretched_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+
+    // Redraws the rectangle `r` straight in the software renderer's frame, every shape that touches it
+    // cut by the clip (a scaled copy through its stretched picture). False (nothing drawn) when a shape
+    // that must be drawn whole crosses the rectangle's edge.
+    bool redrawInFrame(const SDL_Rect& r) {
+        for (const ShapeRef& shape : list_.shapes) {
+            if (shape.clipsExactly || !SDL_HasIntersection(&shape.bounds, &r)) continue;
+            const Batch& b = list_.batches[shape.batch];
+            if (b.serial != 0 && !b.texture) continue;
+            if (shape.stretched && stretchedPicture(shape)) continue;
+            SDL_Rect inside;
+            SDL_IntersectRect(&shape.bounds, &r, &inside);
+            if (!(inside.x == shape.bounds.x && inside.y == shape.bounds.y && inside.w == shape.bounds.w &&
+                  inside.h == shape.bounds.h))
+                return false;
+        }
+        SDL_RenderSetClipRect(renderer_, &r);
+        clearRect(&r);
+        std::vector<int> run;
+        size_t runBatch = 0;
+        const auto flush = [&]() {
+            if (run.empty()) return;
+            const Batch& b = list_.batches[runBatch];
+            const size_t vertexEnd = runBatch + 1 < list_.batches.size()
+                                         ? list_.batches[runBatch + 1].firstVertex
+                                         : list_.verts.size();
+            SDL_RenderGeometry(renderer_, b.texture, list_.verts.data() + b.firstVertex,
+                               int(vertexEnd - b.firstVertex), run.data(), int(run.size()));
+            run.clear();
+        };
+        for (const ShapeRef& shape : list_.shapes) {
+            const Batch& b = list_.batches[shape.batch];
+            if (b.serial != 0 && !b.texture) continue;
+            if (!SDL_HasIntersection(&shape.bounds, &r)) continue;
+            if (shape.stretched && !shape.clipsExactly) {
+                if (SDL_Texture* picture = stretchedPicture(shape)) {
+                    flush();
+                    SDL_SetTextureColorMod(picture, shape.tint.r, shape.tint.g, shape.tint.b);
+                    SDL_SetTextureAlphaMod(picture, shape.tint.a);
+                    SDL_RenderCopy(renderer_, picture, nullptr, &shape.target);
+                    continue;
+                }
+            }
+            if (shape.batch != runBatch) flush();
+            runBatch = shape.batch;
+            run.insert(run.end(), list_.indices.begin() + std::ptrdiff_t(shape.firstIndex),
+                       list_.indices.begin() + std::ptrdiff_t(shape.firstIndex + shape.indexCount));
+        }
+        flush();
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        return true;
+    }
+
+    // The software renderer's scratch target of the frame's size, made on first use.
+    bool ensureScratch() {
+        if (scratch_) return true;
+        if (scratchFailed_) return false;
+        scratch_ =
+            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, width_, height_);
+        if (!scratch_) {
+            scratchFailed_ = true;
+            return false;
+        }
+        SDL_SetTextureBlendMode(scratch_, SDL_BLENDMODE_NONE);
+        return true;
+    }
+
+    // Redraws the rectangle `r` of the software renderer's frame. The shapes that touch it are drawn
+    // in order into the scratch target, from the clear colour: those SDL draws alike when cut, clipped
+    // to the rectangle; the others whole, as they are drawn in a whole frame (what they spill around the
+    // rectangle stays in the scratch). The rectangle is then copied into the frame.
+    void redrawInScratch(const SDL_Rect& r) {
+        SDL_SetRenderTarget(renderer_, scratch_);
+        SDL_RenderSetClipRect(renderer_, &r);
+        clearRect(&r);
+        bool clipped = true;
+        std::vector<int> run;
+        size_t runBatch = 0;
+        const auto flush = [&]() {
+            if (run.empty()) return;
+            const Batch& b = list_.batches[runBatch];
+            const size_t vertexEnd = runBatch + 1 < list_.batches.size()
+                                         ? list_.batches[runBatch + 1].firstVertex
+                                         : list_.verts.size();
+            SDL_RenderGeometry(renderer_, b.texture, list_.verts.data() + b.firstVertex,
+                               int(vertexEnd - b.firstVertex), run.data(), int(run.size()));
+            run.clear();
+        };
+        for (const ShapeRef& shape : list_.shapes) {
+            const Batch& b = list_.batches[shape.batch];
+            if (b.serial != 0 && !b.texture) continue;
+            if (!SDL_HasIntersection(&shape.bounds, &r)) continue;
+            if (shape.batch != runBatch || shape.clipsExactly != clipped) {
+                flush();
+                runBatch = shape.batch;
+                if (shape.clipsExactly != clipped) {
+                    clipped = shape.clipsExactly;
+                    SDL_RenderSetClipRect(renderer_, clipped ? &r : nullptr);
+                }
+            }
+            run.insert(run.end(), list_.indices.begin() + std::ptrdiff_t(shape.firstIndex),
+                       list_.indices.begin() + std::ptrdiff_t(shape.firstIndex + shape.indexCount));
+        }
+        flush();
+        SDL_SetRenderTarget(renderer_, nullptr);
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        SDL_RenderCopy(renderer_, scratch_, &r, &r);
+    }
+
     // Draws what changed since the frame on screen and shows it; an unchanged frame costs nothing.
-    // A window redraws small changes alone in its canvas and shows the canvas; larger ones are drawn
-    // whole straight into the back buffer, which costs no copy.
+    // A GPU window redraws small changes alone in its canvas and shows the canvas; larger ones are drawn
+    // whole straight into the back buffer, which costs no copy. SDL's software renderer redraws small
+    // changes alone in its frame (off-screen, or the picture a window surface shows), and a window
+    // surface is sent only the rectangles that changed.
     void drawChanges() {
         std::vector<SDL_Rect> rects;
-        const bool partial = changedRects(rects);
-        // A screenshot of a window needs the frame in the back buffer, so that frame is shown too.
-        const bool mustShow = window_ && !pendingScreenshot_.empty();
+        if (!software_) keepStillShapesStill();
+        bool partial = changedRects(rects);
+        // A screenshot of a GPU window needs the frame in the back buffer, so that frame is shown too.
+        const bool mustShow = glWindow_ && !pendingScreenshot_.empty();
         if (partial && rects.empty() && !mustShow) {
             stats_.drawn = false;
-            if (!window_ && !pendingScreenshot_.empty()) writePng(frame_, pendingScreenshot_);
+            if (!glWindow_ && !pendingScreenshot_.empty()) writePng(frame_, pendingScreenshot_);
             return;
         }
+        if (software_ && partial && !partialRedraw_) partial = false;
         // The canvas is the frame's size: it serves only a window whose output is the picture itself
         // (no bars around a letterboxed picture).
         const bool unboxed = outputWidth_ == width_ && outputHeight_ == height_;
-        const bool intoCanvas =
-            window_ && unboxed && partial && !rects.empty() && !software_ && ensureCanvas();
-        if (intoCanvas) {
+        const bool intoCanvas = glWindow_ && unboxed && partial && !rects.empty() && !software_ &&
+                                partialRedraw_ && ensureCanvas();
+        const bool inFrame = !glWindow_ && software_ && partial && !rects.empty() && ensureScratch();
+        if (inFrame) {
+            for (const SDL_Rect& r : rects) {
+                if (!redrawInFrame(r)) redrawInScratch(r);
+                stats_.pixelsRedrawn += double(r.w) * r.h;
+            }
+        } else if (intoCanvas) {
             SDL_SetRenderTarget(renderer_, canvas_);
             if (!canvasValid_) rects.assign(1, SDL_Rect{0, 0, width_, height_});
             for (const SDL_Rect& r : rects) {
@@ -630,11 +1084,11 @@ private:
             SDL_RenderSetClipRect(renderer_, nullptr);
             canvasValid_ = true;
         } else {
-            if (window_) SDL_SetRenderTarget(renderer_, nullptr);
+            if (glWindow_) SDL_SetRenderTarget(renderer_, nullptr);
             // The clear fills the whole output, bars included; drawing then keeps inside the picture.
             SDL_RenderSetClipRect(renderer_, nullptr);
             clearRect(nullptr);
-            if (window_) {
+            if (glWindow_) {
                 const SDL_Rect picture = pictureRect();
                 SDL_RenderSetClipRect(renderer_, &picture);
             }
@@ -644,14 +1098,16 @@ private:
             canvasValid_ = false;
         }
         shownValid_ = true;
-        showFrame(intoCanvas);
+        showFrame(intoCanvas, inFrame ? &rects : nullptr);
     }
 
     // Finishes the drawn frame: the off-screen surface keeps it (and writes a requested screenshot);
-    // a window gets the canvas copied in when the frame was drawn there, and presented.
-    void showFrame(bool fromCanvas) {
+    // a GPU window gets the canvas copied in when the frame was drawn there, and presented; a window
+    // surface gets the rectangles `changed` of the picture (null: the whole picture).
+    void showFrame(bool fromCanvas, const std::vector<SDL_Rect>* changed) {
         SDL_RenderFlush(renderer_);
-        if (!window_) {
+        if (!glWindow_) {
+            if (surfaceWindow_) showOnWindowSurface(changed);
             if (!pendingScreenshot_.empty()) writePng(frame_, pendingScreenshot_);
             return;
         }
@@ -665,6 +1121,88 @@ private:
             if (captured_) writePng(captured_, pendingScreenshot_);
         }
         SDL_RenderPresent(renderer_);
+    }
+
+    // Copies the picture into the window's surface and sends the window what changed: the rectangles
+    // alone once the window shows the rest (scaled to where they show in a window of another size), or
+    // the whole picture fitted between bars of the clear colour.
+    void showOnWindowSurface(const std::vector<SDL_Rect>* changed) {
+        SDL_Surface* surface = SDL_GetWindowSurface(window_);
+        if (!surface) {
+            logWarningOnce("render-window-surface", "the window's surface is not available (%s)",
+                           SDL_GetError());
+            return;
+        }
+        SDL_SetSurfaceBlendMode(frame_, SDL_BLENDMODE_NONE);
+        const bool unboxed = surface->w == width_ && surface->h == height_;
+        const bool inPart = changed && surfaceShown_ && surface == shownSurface_;
+        if (unboxed) {
+            if (inPart) {
+                for (const SDL_Rect& r : *changed) {
+                    SDL_Rect to = r;
+                    SDL_BlitSurface(frame_, &r, surface, &to);
+                }
+                SDL_UpdateWindowSurfaceRects(window_, changed->data(), int(changed->size()));
+            } else {
+                SDL_BlitSurface(frame_, nullptr, surface, nullptr);
+                SDL_UpdateWindowSurface(window_);
+            }
+        } else {
+            const Letterbox box =
+                fitLetterbox(Size(float(width_), float(height_)), Size(float(surface->w), float(surface->h)));
+            const Vec2 a = box.toOutput(Vec2(0.f, 0.f));
+            const Vec2 b = box.toOutput(Vec2(float(width_), float(height_)));
+            SDL_Rect picture{int(std::lround(a.x)), int(std::lround(a.y)), 0, 0};
+            picture.w = std::max(1, int(std::lround(b.x)) - picture.x);
+            picture.h = std::max(1, int(std::lround(b.y)) - picture.y);
+            if (inPart) {
+                std::vector<SDL_Rect> sent;
+                for (const SDL_Rect& r : *changed) {
+                    // The output pixels that show picture pixels of `r`, a pixel more all round.
+                    const int x0 = picture.x + int(int64_t(r.x) * picture.w / width_) - 1;
+                    const int y0 = picture.y + int(int64_t(r.y) * picture.h / height_) - 1;
+                    const int x1 =
+                        picture.x + int((int64_t(r.x + r.w) * picture.w + width_ - 1) / width_) + 1;
+                    const int y1 =
+                        picture.y + int((int64_t(r.y + r.h) * picture.h + height_ - 1) / height_) + 1;
+                    SDL_Rect out{x0, y0, x1 - x0, y1 - y0}, cut;
+                    if (!SDL_IntersectRect(&out, &picture, &cut)) continue;
+                    scaleInto(surface, picture, cut);
+                    sent.push_back(cut);
+                }
+                if (!sent.empty()) SDL_UpdateWindowSurfaceRects(window_, sent.data(), int(sent.size()));
+            } else {
+                const Color4B& c = list_.clear;
+                SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, c.r, c.g, c.b));
+                scaleInto(surface, picture, picture);
+                SDL_UpdateWindowSurface(window_);
+            }
+        }
+        surfaceShown_ = true;
+        shownSurface_ = surface;
+    }
+
+    // Fills the part `area` of `picture` (both in the window surface's pixels) with the frame scaled
+    // to `picture`, each output pixel the frame pixel under its place (the same for any part, so parts
+    // sent alone meet the rest without a seam).
+    void scaleInto(SDL_Surface* surface, const SDL_Rect& picture, const SDL_Rect& area) {
+        if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+        std::vector<int> columns(size_t(area.w));
+        for (int i = 0; i < area.w; ++i)
+            columns[size_t(i)] =
+                std::min(width_ - 1, int(int64_t(area.x + i - picture.x) * width_ / picture.w));
+        std::vector<Uint32> row(size_t(area.w));
+        for (int y = area.y; y < area.y + area.h; ++y) {
+            const int sy = std::min(height_ - 1, int(int64_t(y - picture.y) * height_ / picture.h));
+            const auto* src = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(frame_->pixels) +
+                                                              size_t(sy) * size_t(frame_->pitch));
+            for (int i = 0; i < area.w; ++i) row[size_t(i)] = src[columns[size_t(i)]];
+            Uint8* dst = static_cast<Uint8*>(surface->pixels) + size_t(y) * size_t(surface->pitch) +
+                         size_t(area.x) * size_t(surface->format->BytesPerPixel);
+            SDL_ConvertPixels(area.w, 1, SDL_PIXELFORMAT_RGBA32, row.data(), area.w * 4,
+                              surface->format->format, dst, surface->pitch);
+        }
+        if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
     }
 
     void captureWindowFrame() {
@@ -719,14 +1257,23 @@ private:
     SDL_Surface* frame_;              // the off-screen target; null for a window
     SDL_Surface* captured_ = nullptr; // a window's last captured frame
     bool ownsVideo_;
-    int width_ = 0; // the picture
+    bool glWindow_;      // a window drawn by SDL's renderer for it (a GPU, or a GL rasteriser)
+    bool surfaceWindow_; // a window shown through its surface, the picture drawn by the software renderer
+    bool surfaceShown_ = false;           // the window's surface holds the whole picture on screen
+    SDL_Surface* shownSurface_ = nullptr; // the window surface it was copied into (a resize makes another)
+    bool partialRedraw_ = true;           // small changes drawn alone (false: every changed frame whole)
+    int width_ = 0;                       // the picture
     int height_ = 0;
     int outputWidth_ = 0; // the window's drawable area (the frame itself off-screen)
     int outputHeight_ = 0;
-    Letterbox box_;
+    Letterbox box_;     // where the picture sits in the output
+    Letterbox drawBox_; // where the shapes are drawn: box_ on a GPU window, the picture itself otherwise
     AffineTransform view_;
     std::unordered_set<Texture*> uploaded_;
-    std::unordered_map<SDL_Texture*, uint64_t> serials_; // upload number of each copy
+    std::unordered_map<SDL_Texture*, Texture*> textureOf_; // the picture behind each copy
+    std::map<StretchKey, Stretched> stretched_;            // stretched pictures of scaled copies
+    uint64_t frameNumber_ = 0;                             // frames ended
+    std::unordered_map<SDL_Texture*, uint64_t> serials_;   // upload number of each copy
     uint64_t lastSerial_ = 0;
     FrameList list_;           // the frame being made
     FrameList shown_;          // the frame on screen (in the surface or canvas)
@@ -735,6 +1282,8 @@ private:
     size_t submitted_ = 0;     // batches of list_ already handed to SDL
     bool live_ = false;        // list_ is being drawn as it comes (a texture died mid-frame)
     SDL_Texture* canvas_ = nullptr;
+    SDL_Texture* scratch_ = nullptr; // the software renderer's target for redrawing rectangles
+    bool scratchFailed_ = false;
     int canvasW_ = 0;
     int canvasH_ = 0;
     bool canvasFailed_ = false;
@@ -766,8 +1315,87 @@ void releaseGpuCopy(Texture* texture, void* handle, void* owner) {
 
 } // namespace detail
 
+namespace {
+
+// How the window's renderer is chosen: SDL_RENDER_DRIVER names one (software: the window surface;
+// another: SDL's renderer of that name, as asked); without it, software when there is no graphics
+// device to draw with (on Linux, no DRM node: GL would be Mesa's software rasteriser), else SDL's
+// accelerated renderer unless it turns out to rasterise in software.
+enum class WindowDrawing { Software, Accelerated, AcceleratedUnlessSoftware };
+
+WindowDrawing windowDrawing() {
+    const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    if (driver && *driver)
+        return std::strcmp(driver, "software") == 0 ? WindowDrawing::Software : WindowDrawing::Accelerated;
+#ifdef __linux__
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("card", 0) == 0 || name.rfind("renderD", 0) == 0)
+            return WindowDrawing::AcceleratedUnlessSoftware;
+    }
+    return WindowDrawing::Software;
+#else
+    return WindowDrawing::AcceleratedUnlessSoftware;
+#endif
+}
+
+// True when an accelerated renderer is GL answered by a software rasteriser (Mesa's llvmpipe or
+// softpipe, a remote desktop's GL): filling every pixel of the window through it costs more than SDL's
+// own software renderer, and it cannot send the window a part of a frame.
+bool rasterisesInSoftware(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name) return false;
+    if (std::strcmp(info.name, "software") == 0) return true;
+    if (std::strncmp(info.name, "opengl", 6) != 0) return false;
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    constexpr unsigned int kGlRenderer = 0x1F01;
+    const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
+    if (!name) return false;
+    const std::string text(reinterpret_cast<const char*>(name));
+    for (const char* soft : {"llvmpipe", "softpipe", "Software Rasterizer", "swrast", "SWR"})
+        if (text.find(soft) != std::string::npos) return true;
+    return false;
+}
+
+// The window shown through its surface: SDL's software renderer draws the picture into a frame of its
+// own, copied into the window's surface. The window's framebuffer is plain memory sent to the display
+// (SDL would otherwise make it a texture of a GL renderer). Null when the window has no surface.
+std::unique_ptr<Renderer> createSurfaceWindow(SDL_Window* window, const Size& picture) {
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (!SDL_GetWindowSurface(window)) {
+        logWarning("the window has no surface to draw into (%s)", SDL_GetError());
+        return nullptr;
+    }
+    SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormat(0, int(picture.width), int(picture.height), 32,
+                                                        SDL_PIXELFORMAT_RGBA32);
+    SDL_Renderer* renderer = frame ? SDL_CreateSoftwareRenderer(frame) : nullptr;
+    if (!renderer) {
+        logWarning("no software renderer for the window (%s)", SDL_GetError());
+        SDL_FreeSurface(frame);
+        return nullptr;
+    }
+    return std::make_unique<SdlRenderer>(window, renderer, frame, true, picture);
+}
+
+} // namespace
+
 double Renderer::clippedArea(const Vec2* points, int count, float width, float height) {
     if (!points || count < 3) return 0.0;
+    // Wholly inside the frame (most shapes): nothing to clip.
+    bool inside = true;
+    for (int i = 0; i < count && inside; ++i)
+        inside = points[i].x >= 0.f && points[i].x <= width && points[i].y >= 0.f && points[i].y <= height;
+    if (inside) {
+        double twice = 0.0;
+        for (int i = 0; i < count; ++i) {
+            const Vec2& a = points[i];
+            const Vec2& b = points[(i + 1) % count];
+            twice += double(a.x) * b.y - double(b.x) * a.y;
+        }
+        return std::fabs(twice) * 0.5;
+    }
     std::vector<Vec2> poly(points, points + count);
     const auto atX = [](float x) {
         return [x](const Vec2& a, const Vec2& b) {
@@ -836,9 +1464,23 @@ std::unique_ptr<Renderer> Renderer::createWindow(const std::string& title, const
     // The smallest window still shows the picture at a readable size.
     SDL_SetWindowMinimumSize(window, std::max(1, int(picture.width) / 4),
                              std::max(1, int(picture.height) / 4));
-    // No vsync flag: the director paces frames at 60 a second whatever the display's refresh rate.
-    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
-    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    const WindowDrawing drawing = windowDrawing();
+    bool software = drawing == WindowDrawing::Software;
+    SDL_Renderer* renderer = nullptr;
+    if (!software) {
+        // No vsync flag: the director paces frames at 60 a second whatever the display's refresh rate.
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+        if (renderer && drawing == WindowDrawing::AcceleratedUnlessSoftware &&
+            rasterisesInSoftware(renderer)) {
+            SDL_DestroyRenderer(renderer);
+            renderer = nullptr;
+            software = true;
+        }
+    }
+    if (software || !renderer) {
+        if (auto surfaceWindow = createSurfaceWindow(window, picture)) return surfaceWindow;
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    }
     if (!renderer) {
         logError("no renderer for the window: %s", SDL_GetError());
         SDL_DestroyWindow(window);

@@ -58,7 +58,9 @@ public:
     static std::unique_ptr<Renderer> createWindow(const std::string& title, int width, int height);
     /// A renderer drawing a picture of `picture` pixels into a new resizable window placed as `placement`
     /// says; the picture is fitted into the window with its aspect kept, between bars of the clear
-    /// colour (null on failure).
+    /// colour (null on failure). Where the machine has no GPU (no graphics device, or GL answered by a
+    /// software rasteriser) or SDL_RENDER_DRIVER=software, the picture is drawn by SDL's software
+    /// renderer and shown through the window's surface; otherwise by SDL's accelerated renderer.
     static std::unique_ptr<Renderer> createWindow(const std::string& title, const Size& picture,
                                                   const WindowPlacement& placement);
     /// A renderer drawing into an off-screen frame of `width` x `height` pixels (headless runs; null
@@ -92,6 +94,12 @@ public:
     virtual void endFrame() = 0;
     /// Forgets the frame on screen, so the next frame is drawn whole (the window lost its contents).
     virtual void invalidate() {}
+    /// With false, every frame that differs from the one on screen is drawn whole (benchmarks and tests
+    /// compare both ways); true (the default) redraws small changes alone.
+    virtual void setPartialRedraw(bool enabled) { (void)enabled; }
+    /// True for a window without a GPU: the picture is drawn by SDL's software renderer and the window
+    /// is sent the rectangles that changed.
+    virtual bool drawsIntoWindowSurface() const { return false; }
 
     /// Draws the part `texRect` (in texture pixels, origin top left) of `texture` onto the
     /// quadrilateral `corners` (bottom left, bottom right, top right, top left) with a tint.

@@ -44,6 +44,10 @@ Texture* Texture::adoptSurface(void* rgbaSurface) {
 Texture* Texture::createFromFile(const std::string& fullPath) {
     SDL_Surface* loaded = IMG_Load(fullPath.c_str());
     if (!loaded) return nullptr;
+    // A PNG with alpha is read as RGBA already: kept as it is, with no second copy on the way.
+    if (loaded->format->format == SDL_PIXELFORMAT_RGBA32 && !SDL_MUSTLOCK(loaded) &&
+        loaded->pitch == loaded->w * 4)
+        return adoptSurface(loaded);
     SDL_Surface* rgba = toRgba(loaded);
     SDL_FreeSurface(loaded);
     return adoptSurface(rgba);

@@ -3,10 +3,13 @@
 
 #include <SDL_image.h>
 
+#include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "RenderTestSupport.h"
@@ -220,6 +223,8 @@ struct Shape {
     float x, y, w, h;
     Color4B color;
     bool shaded = false;
+    float turn = 0.f;  // degrees about the centre
+    bool flip = false; // mirrored left to right
 };
 
 struct RedrawCase {
@@ -246,18 +251,34 @@ Texture* shadedTexture() {
 void drawShapes(Renderer& renderer, Texture* shaded, const Color4B& clear, const std::vector<Shape>& shapes) {
     renderer.beginFrame(clear);
     for (const Shape& s : shapes) {
+        Box box(s.x, s.y, s.w, s.h);
+        if (s.flip) {
+            std::swap(box.c[0], box.c[1]);
+            std::swap(box.c[2], box.c[3]);
+        }
+        if (s.turn != 0.f) {
+            const float a = s.turn * 3.14159265f / 180.f;
+            const Vec2 centre(s.x + s.w / 2.f, s.y + s.h / 2.f);
+            for (Vec2& c : box.c) {
+                const Vec2 d = c - centre;
+                c = centre +
+                    Vec2(d.x * std::cos(a) + d.y * std::sin(a), -d.x * std::sin(a) + d.y * std::cos(a));
+            }
+        }
         if (s.shaded)
-            renderer.drawTexturedQuad(shaded, whole(shaded), Box(s.x, s.y, s.w, s.h).c, s.color);
+            renderer.drawTexturedQuad(shaded, whole(shaded), box.c, s.color);
         else
-            renderer.drawSolidQuad(Box(s.x, s.y, s.w, s.h).c, s.color);
+            renderer.drawSolidQuad(box.c, s.color);
     }
     renderer.endFrame();
 }
 
 // Draws each case's first frame and then its second with `renderer`, and the second alone with a
 // fresh renderer from `make`: every pixel must agree (a window's frames are read by a screenshot).
+// SDL's software renderer redraws at least `minInPart` of the cases in part (a GPU window redraws the
+// first change after a whole frame whole, so few of its cases are).
 void expectRedrawsMatchWholeFrames(Renderer& renderer, const std::function<std::unique_ptr<Renderer>()>& make,
-                                   const std::string& shotFolder) {
+                                   const std::string& shotFolder, int minInPart) {
     const Color4B half(255, 255, 255, 128);
     const Shape back{0, 0, 100, 80, kWhite, true};
     std::vector<Shape> many = {back}, manyMoved = {back};
@@ -265,7 +286,38 @@ void expectRedrawsMatchWholeFrames(Renderer& renderer, const std::function<std::
         many.push_back(Shape{float(i * 5), float(i * 3), 12, 12, kRed});
         manyMoved.push_back(Shape{float(i * 5 + 2), float(i * 3 + 1), 12, 12, kRed});
     }
+    // Pictures drawn larger than they are (16 texels on 23 pixels), overlapping like a board's bubbles.
+    std::vector<Shape> board = {back}, boardPulsing = {back};
+    for (int i = 0; i < 12; ++i) {
+        const Shape bubble{float(i % 4) * 20.f + 3.f, float(i / 4) * 20.f + 5.f, 23, 23, kWhite, true};
+        board.push_back(bubble);
+        boardPulsing.push_back(bubble);
+        if (i == 5) boardPulsing.back() = Shape{bubble.x - 1.f, bubble.y - 1.f, 25, 25, kWhite, true};
+    }
+    std::vector<Shape> glints = board, glintsTurned = board;
+    for (int i = 0; i < 12; i += 3) {
+        glints.push_back(Shape{float(i % 4) * 20.f + 8.f, float(i / 4) * 20.f + 9.f, 9, 9, half, true, 10.f});
+        glintsTurned.push_back(Shape{float(i % 4) * 20.f + 8.5f, float(i / 4) * 20.f + 9.f, 9, 9,
+                                     Color4B(255, 255, 255, 64), true, 25.f});
+    }
     const RedrawCase cases[] = {
+        {"a picture drawn larger pulses among overlapping ones", kBlack, board, kBlack, boardPulsing},
+        {"turned glints turn and fade over pictures", kBlack, glints, kBlack, glintsTurned},
+        {"a mirrored picture moves",
+         kBlack,
+         {back, {30, 20, 20, 20, kWhite, true, 0.f, true}},
+         kBlack,
+         {back, {33, 21, 20, 20, kWhite, true, 0.f, true}}},
+        {"a picture cut by the frame's edge moves",
+         kBlack,
+         {back, {-10, 30, 30, 30, kWhite, true}},
+         kBlack,
+         {back, {-9, 30, 30, 30, kWhite, true}}},
+        {"a picture at its own size moves over one drawn larger",
+         kBlack,
+         {back, {10, 10, 16, 16, kWhite, true}},
+         kBlack,
+         {back, {12, 11, 16, 16, kWhite, true}}},
         {"a quad moves", kBlack, {back, {10, 10, 20, 20, kRed}}, kBlack, {back, {30, 25, 20, 20, kRed}}},
         {"a picture moves within a pixel",
          kBlack,
@@ -293,6 +345,7 @@ void expectRedrawsMatchWholeFrames(Renderer& renderer, const std::function<std::
          {{15, 12, 20, 20, half}}},
     };
     Texture* shaded = shadedTexture();
+    int redrawnInPart = 0;
     for (const RedrawCase& c : cases) {
         SCOPED_TRACE(c.name);
         drawShapes(renderer, shaded, c.firstClear, c.first);
@@ -307,24 +360,67 @@ void expectRedrawsMatchWholeFrames(Renderer& renderer, const std::function<std::
             for (int x = 0; x < 100; ++x)
                 if (!(renderer.readPixel(x, y) == fresh->readPixel(x, y))) ++differing;
         EXPECT_EQ(differing, 0);
+        if (renderer.getLastFrameStats().pixelsRedrawn < 8000.0) ++redrawnInPart;
     }
+    // Most cases change a small part: those are the ones redrawn alone.
+    EXPECT_GE(redrawnInPart, minInPart);
     shaded->release();
 }
 
 TEST_F(OffscreenTest, AFrameDrawnOverTheLastOneMatchesItDrawnWhole) {
     expectRedrawsMatchWholeFrames(
-        *renderer, [] { return Renderer::createOffscreen(100, 80); }, "");
+        *renderer, [] { return Renderer::createOffscreen(100, 80); }, "", 8);
 }
 
-// Under a display with a GPU renderer (xvfb-run) this is where changed parts are redrawn alone.
-TEST(RendererWindow, AFrameDrawnOverTheLastOneMatchesItDrawnWhole) {
+// A window of each kind: SDL's GL renderer (under xvfb-run, Mesa's rasteriser) and the window surface
+// drawn by SDL's software renderer, as SDL_RENDER_DRIVER picks them.
+class RendererWindow : public ::testing::TestWithParam<const char*> {
+protected:
+    void SetUp() override { SDL_SetHint(SDL_HINT_RENDER_DRIVER, GetParam()); }
+    void TearDown() override {
+        SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
+        eng::AutoreleasePool::getInstance().clear();
+    }
+    static std::unique_ptr<Renderer> open(int w, int h) {
+        return Renderer::createWindow("render test", w, h);
+    }
+};
+
+TEST_P(RendererWindow, AFrameDrawnOverTheLastOneMatchesItDrawnWhole) {
     render_test::TempDir dir;
-    auto renderer = Renderer::createWindow("render test", 100, 80);
+    auto renderer = open(100, 80);
     ASSERT_NE(renderer, nullptr) << SDL_GetError();
+    // Without a GL renderer (the dummy video driver) the window falls back to its surface.
+    if (std::string(GetParam()) == "software") {
+        EXPECT_TRUE(renderer->drawsIntoWindowSurface());
+    }
     expectRedrawsMatchWholeFrames(
-        *renderer, [] { return Renderer::createWindow("render test", 100, 80); }, dir.path().string());
-    eng::AutoreleasePool::getInstance().clear();
+        *renderer, [] { return open(100, 80); }, dir.path().string(),
+        renderer->drawsIntoWindowSurface() ? 8 : 0);
 }
+
+// A resting body's rounding moves a shape by ten-thousandths of a pixel each frame: that is no change
+// to draw, for either kind; a slow drift still shows once it has gone past a sliver of a pixel (a GPU
+// draws at fractions of a pixel) or into the next pixel (software).
+TEST_P(RendererWindow, AShapeThatCreepsBySliversIsDrawnOnlyOnceItHasMoved) {
+    auto renderer = open(100, 80);
+    ASSERT_NE(renderer, nullptr) << SDL_GetError();
+    Texture* shaded = shadedTexture();
+    const auto frame = [&](float x) {
+        drawShapes(*renderer, shaded, kBlack,
+                   {{0, 0, 100, 80, kWhite, true}, {x, 10.3f, 20, 20, kWhite, true}});
+        return renderer->getLastFrameStats().drawn;
+    };
+    frame(10.2f);
+    EXPECT_FALSE(frame(10.2003f));
+    EXPECT_FALSE(frame(10.2006f));
+    EXPECT_FALSE(frame(10.2009f));
+    // Past a sixty-fourth of a pixel (a GPU) or into the next pixel (software) it is drawn.
+    EXPECT_TRUE(frame(renderer->drawsIntoWindowSurface() ? 11.05f : 10.23f));
+    shaded->release();
+}
+
+INSTANTIATE_TEST_SUITE_P(BothKinds, RendererWindow, ::testing::Values("opengl", "software"));
 
 TEST_F(OffscreenTest, AnEqualFrameIsNotDrawnAndAChangedOneIs) {
     Texture* shaded = shadedTexture();
@@ -430,9 +526,11 @@ TEST(RendererScreenshot, HeadlessScreenshotIsExactlyTheFrame) {
     EXPECT_FALSE(renderer->saveScreenshot((dir.path() / "missing-folder" / "x.png").string()));
 }
 
-TEST(RendererWindow, WindowFrameIsCapturedOnlyWhenRequested) {
+// A GPU window's back buffer is gone once shown, so it keeps a frame only when asked beforehand; a
+// window surface's picture is kept in memory all along.
+TEST_P(RendererWindow, WindowFrameIsCapturedOnlyWhenRequested) {
     render_test::TempDir dir;
-    auto renderer = Renderer::createWindow("render test", 64, 48);
+    auto renderer = open(64, 48);
     ASSERT_NE(renderer, nullptr) << SDL_GetError();
     EXPECT_EQ(renderer->getFrameSize(), eng::Size(64.f, 48.f));
 
@@ -441,7 +539,8 @@ TEST(RendererWindow, WindowFrameIsCapturedOnlyWhenRequested) {
     renderer->endFrame();
     {
         testsupport::LogCapture quiet;
-        EXPECT_FALSE(renderer->saveScreenshot((dir.path() / "none.png").string()));
+        EXPECT_EQ(renderer->saveScreenshot((dir.path() / "none.png").string()),
+                  renderer->drawsIntoWindowSurface());
     }
 
     const std::string path = (dir.path() / "window.png").string();
@@ -457,6 +556,98 @@ TEST(RendererWindow, WindowFrameIsCapturedOnlyWhenRequested) {
     EXPECT_EQ(png->h, 48);
     SDL_FreeSurface(png);
     EXPECT_TRUE(renderer->saveScreenshot((dir.path() / "again.png").string()));
+}
+
+// The window surface is sent the picture fitted between bars when the window has another shape, and
+// only what changed when it shows the picture at its own size.
+TEST(RendererWindowSurface, ShowsThePictureFittedAndThenOnlyWhatChanged) {
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    eng::WindowPlacement placement;
+    placement.width = 200;
+    placement.height = 100;
+    auto renderer = Renderer::createWindow("render test", eng::Size(100.f, 100.f), placement);
+    SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
+    ASSERT_NE(renderer, nullptr) << SDL_GetError();
+    ASSERT_TRUE(renderer->drawsIntoWindowSurface());
+    auto* window = static_cast<SDL_Window*>(renderer->getNativeWindow());
+    const auto shown = [window](int x, int y) {
+        SDL_Surface* s = SDL_GetWindowSurface(window);
+        Uint8 r = 0, g = 0, b = 0;
+        const auto* p = static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * s->format->BytesPerPixel;
+        Uint32 pixel = 0;
+        std::memcpy(&pixel, p, size_t(s->format->BytesPerPixel));
+        SDL_GetRGB(pixel, s->format, &r, &g, &b);
+        return Color4B(r, g, b, 255);
+    };
+    const auto frame = [&renderer](float x) {
+        renderer->beginFrame(kBlue);
+        renderer->drawSolidQuad(Box(0, 0, 100, 100).c, kWhite);
+        renderer->drawSolidQuad(Box(x, 40, 10, 10).c, kRed);
+        renderer->endFrame();
+    };
+    frame(10);
+    // The 100 x 100 picture in the middle of the 200 x 100 window, blue bars at both sides.
+    EXPECT_EQ(renderer->getOutputSize(), eng::Size(200.f, 100.f));
+    EXPECT_EQ(shown(20, 50), kBlue);
+    EXPECT_EQ(shown(55, 45), kWhite);
+    EXPECT_EQ(shown(65, 55), kRed);
+    EXPECT_EQ(shown(180, 50), kBlue);
+
+    SDL_SetWindowSize(window, 100, 100);
+    SDL_PumpEvents();
+    renderer->invalidate();
+    frame(10);
+    EXPECT_EQ(shown(15, 55), kRed);
+    frame(30);
+    EXPECT_LT(renderer->getLastFrameStats().pixelsRedrawn, 10000.0);
+    EXPECT_EQ(shown(15, 55), kWhite);
+    EXPECT_EQ(shown(35, 55), kRed);
+    eng::AutoreleasePool::getInstance().clear();
+}
+
+// In a window of another size the changed rectangles are sent scaled to where they show: the window
+// then shows what sending the whole picture shows.
+TEST(RendererWindowSurface, ChangesSentScaledMatchTheWholePictureSentScaled) {
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    eng::WindowPlacement placement;
+    placement.width = 300;
+    placement.height = 150;
+    auto renderer = Renderer::createWindow("render test", eng::Size(100.f, 100.f), placement);
+    SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
+    ASSERT_NE(renderer, nullptr) << SDL_GetError();
+    ASSERT_TRUE(renderer->drawsIntoWindowSurface());
+    auto* window = static_cast<SDL_Window*>(renderer->getNativeWindow());
+    const auto windowPixels = [window]() {
+        SDL_Surface* s = SDL_GetWindowSurface(window);
+        std::vector<Uint32> pixels;
+        for (int y = 0; y < s->h; ++y)
+            for (int x = 0; x < s->w; ++x) {
+                Uint32 pixel = 0;
+                std::memcpy(&pixel,
+                            static_cast<const Uint8*>(s->pixels) + y * s->pitch +
+                                x * s->format->BytesPerPixel,
+                            size_t(s->format->BytesPerPixel));
+                pixels.push_back(pixel);
+            }
+        return pixels;
+    };
+    Texture* shaded = shadedTexture();
+    const Shape back{0, 0, 100, 100, kWhite, true};
+    drawShapes(*renderer, shaded, kBlue, {back, {10, 10, 12, 12, kRed}, {60, 70, 9, 9, kGreen}});
+    drawShapes(*renderer, shaded, kBlue, {back, {13, 11, 12, 12, kRed}, {61, 68, 9, 9, kGreen}});
+    EXPECT_LT(renderer->getLastFrameStats().pixelsRedrawn, 10000.0);
+    const std::vector<Uint32> inPart = windowPixels();
+    renderer->invalidate();
+    drawShapes(*renderer, shaded, kBlue, {back, {13, 11, 12, 12, kRed}, {61, 68, 9, 9, kGreen}});
+    EXPECT_EQ(renderer->getLastFrameStats().pixelsRedrawn, 10000.0);
+    const std::vector<Uint32> whole = windowPixels();
+    ASSERT_EQ(inPart.size(), whole.size());
+    int differing = 0;
+    for (size_t i = 0; i < whole.size(); ++i)
+        if (inPart[i] != whole[i]) ++differing;
+    EXPECT_EQ(differing, 0);
+    shaded->release();
+    eng::AutoreleasePool::getInstance().clear();
 }
 
 // GPU copies against renderer lifetimes: ASan reports any copy freed twice or used after its renderer.
