@@ -215,6 +215,27 @@ std::vector<LevelFigures> proveLevels(const PlanOptions& plan, std::string& erro
     return figures;
 }
 
+std::vector<std::string> bandProblems(const LevelFigures& f) {
+    std::vector<std::string> problems;
+    for (const PlayResult& r : f.results)
+        if (!r.finished)
+            problems.push_back("the play with seed " + std::to_string(r.seed) + " broke down: " + r.error);
+    char text[256];
+    const double rate = f.winRate();
+    if (rate < kMinWinRate) {
+        std::snprintf(text, sizeof text,
+                      "the autoplayer won %d of %d plays (%.0f %%); a level must be won on at least %.0f %%", f.wins,
+                      f.plays, 100.0 * rate, 100.0 * kMinWinRate);
+        problems.push_back(text);
+    } else if (f.level > kEasyLevels && f.plays >= kPlaysForUpperEdge && rate > kMaxWinRate) {
+        std::snprintf(text, sizeof text,
+                      "the autoplayer won %d of %d plays (%.0f %%); after level %d a level is won on at most %.0f %%",
+                      f.wins, f.plays, 100.0 * rate, kEasyLevels, 100.0 * kMaxWinRate);
+        problems.push_back(text);
+    }
+    return problems;
+}
+
 std::string figuresJson(const LevelFigures& f) {
     char text[256];
     std::snprintf(text, sizeof text,
