@@ -168,4 +168,36 @@ TEST(LevelChecker, EveryShippedLevelPassesTheFastMode) {
     EXPECT_EQ(r.status, 0) << r.all;
 }
 
+// Width and height of a PNG file from its header; (0, 0) when it is not one.
+std::pair<unsigned, unsigned> pngSize(const std::string& path) {
+    const std::string bytes = readText(path);
+    if (bytes.size() < 24 || bytes.compare(1, 3, "PNG") != 0) return {0, 0};
+    auto word = [&](size_t at) {
+        unsigned v = 0;
+        for (size_t i = 0; i < 4; ++i) v = (v << 8) | static_cast<unsigned char>(bytes[at + i]);
+        return v;
+    };
+    return {word(16), word(20)};
+}
+
+TEST(LevelPreview, DrawsTheScreenOfASmallBoardAndTheWholeOfATallOne) {
+    testsupport::TempDir dir("level-preview");
+    const std::string small = dir.file("small.png"), tall = dir.file("tall.png");
+    ToolRun r = run(SHOOTPOP_LEVEL_PREVIEW, "--resources " + fixtureResources() + " 1 " + small);
+    ASSERT_EQ(r.status, 0) << r.all;
+    EXPECT_EQ(pngSize(small), std::make_pair(720u, 1280u));
+    // Shipped level 10 is a tower of some forty rows: far more than a screen.
+    r = run(SHOOTPOP_LEVEL_PREVIEW, std::string("--resources ") + SHOOTPOP_SOURCE_RESOURCES + " 10 " + tall);
+    ASSERT_EQ(r.status, 0) << r.all;
+    const auto size = pngSize(tall);
+    EXPECT_EQ(size.first, 720u);
+    EXPECT_GT(size.second, 2u * 1280u);
+
+    r = run(SHOOTPOP_LEVEL_PREVIEW, "--resources " + fixtureResources() + " 3 " + dir.file("none.png"));
+    EXPECT_EQ(r.status, 1) << r.all;
+    EXPECT_NE(r.all.find("Level/Level_3.json"), std::string::npos) << r.all;
+    r = run(SHOOTPOP_LEVEL_PREVIEW, "1");
+    EXPECT_EQ(r.status, 2) << r.all;
+}
+
 } // namespace
