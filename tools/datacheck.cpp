@@ -14,22 +14,22 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <thread>
 #include <map>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <rapidjson/document.h>
 
+#include "AutoPlay.h"
 #include "BubbleData.h"
 #include "DownData.h"
 #include "GlobalData.h"
 #include "HCSVFile.h"
+#include "LevelData.h"
 #include "LevelFile.h"
 #include "LevelMapData.h"
-#include "AutoPlay.h"
-#include "LevelData.h"
 #include "SoundControl.h"
 #include "UiConfig.h"
 #include "UpData.h"

@@ -36,8 +36,8 @@ constexpr float kTopMargin = 40.f;
 const eng::Color4B kSky(24, 22, 58, 255);
 
 int usage(const char* why) {
-    std::fprintf(stderr, "level-preview: %s\nusage: level-preview [--resources DIR] [--seed S] LEVEL OUT.png\n",
-                 why);
+    std::fprintf(stderr,
+                 "level-preview: %s\nusage: level-preview [--resources DIR] [--seed S] LEVEL OUT.png\n", why);
     return 2;
 }
 
@@ -54,8 +54,8 @@ bool drawBoard(const std::string& out) {
     for (Bubble* b : board->getPlacedBubbles()) {
         if (!b || !b->getPicture()) continue;
         b->getPicture()->setVisible(true);
-        top = std::max(top, b->getPicture()->getPosition().y + board->getScrollOffset() + float(board::kHalfCell) +
-                                kTopMargin);
+        top = std::max(top, b->getPicture()->getPosition().y + board->getScrollOffset() +
+                                float(board::kHalfCell) + kTopMargin);
     }
     const int width = int(std::lround(screen.width));
     const int height = int(std::ceil(top));
@@ -93,8 +93,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "level-preview: cannot make a scratch data folder\n");
         return 1;
     }
-    std::vector<std::string> args = {argv[0],       "--headless", "--seed", seed, "--level", std::to_string(level),
-                                     "--data-dir", dataDir};
+    std::vector<std::string> args = {argv[0],   "--headless",          "--seed",     seed,
+                                     "--level", std::to_string(level), "--data-dir", dataDir};
     if (!resources.empty()) {
         args.push_back("--resources");
         args.push_back(resources);
@@ -115,6 +115,7 @@ int main(int argc, char** argv) {
     std::filesystem::remove_all(dataDir, ignored);
     if (status == 0 && drawn) return 0;
     // A level the game refuses has been named by the program's own message.
-    if (status != 2) std::fprintf(stderr, "level-preview: cannot draw level %ld into %s\n", level, out.c_str());
+    if (status != 2)
+        std::fprintf(stderr, "level-preview: cannot draw level %ld into %s\n", level, out.c_str());
     return 1;
 }

@@ -49,11 +49,12 @@ std::string readText(const std::string& path) {
 }
 
 // The fixture levels (tests/fixtures/autoplay/Level): level 1 is won in a few shots, level 2 never
-// (its star lies under the only blue, in the top row, and every ready bubble is red).
+// (its star lies under the only blue, in the top row, and every ready bubble is red), level 3 by a drop
+// (three reds popped, the yellow on the star falls).
 const std::string& fixtureResources() {
     static testsupport::TempDir dir("autoplay-res");
     static const std::string root = testsupport::makeResourceCopy(
-        dir, "autoplay/Level", [](rapidjson::Document& config) { config["levelCount"].SetInt(2); });
+        dir, "autoplay/Level", [](rapidjson::Document& config) { config["levelCount"].SetInt(3); });
     return root;
 }
 
@@ -62,12 +63,14 @@ const std::string kAutoplay = SHOOTPOP_AUTOPLAY;
 TEST(AutoplayProof, FirstWonPlayReplaysToTheSameWinInTheProgram) {
     testsupport::TempDir dir("autoplay-replay");
     const std::string script = dir.file("won.txt");
-    const ToolRun proof = run(kAutoplay, "--resources " + fixtureResources() +
-                                         " --level 1 --seeds 2 --first-seed 5 -j 2 --script-out " + script);
+    const ToolRun proof =
+        run(kAutoplay, "--resources " + fixtureResources() +
+                           " --level 1 --seeds 2 --first-seed 5 -j 2 --script-out " + script);
     ASSERT_EQ(proof.status, 0) << proof.all;
     const std::string text = readText(script);
     std::smatch m;
-    ASSERT_TRUE(std::regex_search(text, m, std::regex("# autoplay: level 1, seed (\\d+): won with \\d stars?, score (\\d+)")))
+    ASSERT_TRUE(std::regex_search(
+        text, m, std::regex("# autoplay: level 1, seed (\\d+): won with \\d stars?, score (\\d+)")))
         << text;
     const std::string seed = m[1];
     const int score = std::stoi(m[2]);
@@ -75,9 +78,9 @@ TEST(AutoplayProof, FirstWonPlayReplaysToTheSameWinInTheProgram) {
     EXPECT_NE(text.find("shoot "), std::string::npos);
 
     const std::string dump = dir.file("end.json");
-    const ToolRun replay = run(SHOOTPOP_PROGRAM, "--headless --resources " + fixtureResources() + " --seed " + seed +
-                                                 " --level 1 --data-dir " + dir.file("data") + " --script " +
-                                                 script + " --dump " + dump);
+    const ToolRun replay = run(SHOOTPOP_PROGRAM, "--headless --resources " + fixtureResources() + " --seed " +
+                                                     seed + " --level 1 --data-dir " + dir.file("data") +
+                                                     " --script " + script + " --dump " + dump);
     ASSERT_EQ(replay.status, 0) << replay.all;
     rapidjson::Document state;
     state.Parse(readText(dump).c_str());
@@ -142,7 +145,7 @@ TEST(AutoplayCommandLine, RefusesWhatItCannotDo) {
         {"--level 1 --seeds 0", 2, "--seeds wants"},
         {"--level 1 --seeds 1 -j 0", 2, "-j wants"},
         {"--level 1 --seeds 1 --fast", 2, "unknown or incomplete option --fast"},
-        {"--level 3 --seeds 1", 1, "Level/Level_3.json"},
+        {"--level 4 --seeds 1", 1, "Level/Level_4.json"},
         {"--level 2 --seeds 1 --script-out /nonexistent/x.txt", 1, "no play was won"},
     };
     for (const Case& c : cases) {
@@ -155,16 +158,38 @@ TEST(AutoplayCommandLine, RefusesWhatItCannotDo) {
 TEST(LevelChecker, RefusesALevelTheAutoplayerCannotWin) {
     const ToolRun r = run(SHOOTPOP_DATACHECK, "--resources " + fixtureResources() + " --play -j 3");
     EXPECT_EQ(r.status, 1) << r.all;
-    EXPECT_NE(r.out.find("Level/Level_2.json: the autoplayer won 0 of 3 plays (0 %); a level must be won on at "
-                         "least 30 %"),
-              std::string::npos)
+    EXPECT_NE(
+        r.out.find("Level/Level_2.json: the autoplayer won 0 of 3 plays (0 %); a level must be won on at "
+                   "least 30 %"),
+        std::string::npos)
         << r.out;
     EXPECT_EQ(r.out.find("Level/Level_1.json"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("Level/Level_3.json"), std::string::npos) << r.out;
+}
+
+// A star uncovered by a drop flies no goal piece; the goal is reached all the same, and the level is won
+// (not offered a continue as if the shots had run out).
+TEST(AutoplayProof, AGoalReachedByADropIsAWin) {
+    testsupport::TempDir dir("autoplay-drop");
+    const std::string script = dir.file("won.txt");
+    const ToolRun proof = run(kAutoplay, "--resources " + fixtureResources() +
+                                             " --level 3 --seeds 1 --json --script-out " + script);
+    ASSERT_EQ(proof.status, 0) << proof.all;
+    EXPECT_NE(proof.out.find("\"wins\": 1"), std::string::npos) << proof.out;
+    const std::string dump = dir.file("end.json");
+    const ToolRun replay = run(SHOOTPOP_PROGRAM, "--headless --resources " + fixtureResources() +
+                                                     " --seed 1 --level 3 --data-dir " + dir.file("data") +
+                                                     " --script " + script + " --dump " + dump);
+    ASSERT_EQ(replay.status, 0) << replay.all;
+    const std::string state = readText(dump);
+    EXPECT_NE(state.find("\"GameResult\""), std::string::npos) << state;
+    EXPECT_EQ(state.find("\"RebornBubbles\""), std::string::npos) << state;
 }
 
 // The fast mode over the levels we ship: every one proven winnable often enough by its own shots.
 TEST(LevelChecker, EveryShippedLevelPassesTheFastMode) {
-    const ToolRun r = run(SHOOTPOP_DATACHECK, std::string("--resources ") + SHOOTPOP_SOURCE_RESOURCES + " --play");
+    const ToolRun r =
+        run(SHOOTPOP_DATACHECK, std::string("--resources ") + SHOOTPOP_SOURCE_RESOURCES + " --play");
     EXPECT_EQ(r.status, 0) << r.all;
 }
 
@@ -193,9 +218,9 @@ TEST(LevelPreview, DrawsTheScreenOfASmallBoardAndTheWholeOfATallOne) {
     EXPECT_EQ(size.first, 720u);
     EXPECT_GT(size.second, 2u * 1280u);
 
-    r = run(SHOOTPOP_LEVEL_PREVIEW, "--resources " + fixtureResources() + " 3 " + dir.file("none.png"));
+    r = run(SHOOTPOP_LEVEL_PREVIEW, "--resources " + fixtureResources() + " 4 " + dir.file("none.png"));
     EXPECT_EQ(r.status, 1) << r.all;
-    EXPECT_NE(r.all.find("Level/Level_3.json"), std::string::npos) << r.all;
+    EXPECT_NE(r.all.find("Level/Level_4.json"), std::string::npos) << r.all;
     r = run(SHOOTPOP_LEVEL_PREVIEW, "1");
     EXPECT_EQ(r.status, 2) << r.all;
 }

@@ -445,17 +445,20 @@ std::vector<Aim> candidateAims(MapLayer* board, GameLayer* layer) {
             a.swap = swap;
             a.guess = guessShot(board, key, a.cell, pieces);
         }
-        std::stable_sort(kind.begin(), kind.end(), [](const Aim& x, const Aim& y) { return x.guess > y.guess; });
+        std::stable_sort(kind.begin(), kind.end(),
+                         [](const Aim& x, const Aim& y) { return x.guess > y.guess; });
         if (kind.size() > kCandidatesPerKind) kind.resize(kCandidatesPerKind);
         chosen.insert(chosen.end(), kind.begin(), kind.end());
     };
     const std::string readyKey = ready ? ready->getBubbleData().key : "";
     pick(readyKey, false);
-    if (next && !isBoosterShot(ready) && next->getBubbleData().key != readyKey && layer->getLaveBubbleNum() > 1)
+    if (next && !isBoosterShot(ready) && next->getBubbleData().key != readyKey &&
+        layer->getLaveBubbleNum() > 1)
         pick(next->getBubbleData().key, true);
     // The most promising first: they are played out in this order until enough of them did well. Two
     // aims at one cell with one kind are one candidate.
-    std::stable_sort(chosen.begin(), chosen.end(), [](const Aim& x, const Aim& y) { return x.guess > y.guess; });
+    std::stable_sort(chosen.begin(), chosen.end(),
+                     [](const Aim& x, const Aim& y) { return x.guess > y.guess; });
     std::vector<Aim> distinct;
     for (const Aim& a : chosen) {
         bool seen = false;
@@ -575,7 +578,8 @@ PlayResult playLevel(const std::string& resources, const std::string& programPat
     argv.push_back(nullptr);
     const int status = app::runProgram(int(args.size()), argv.data(),
                                        [&] { return playTurns(out, dataDir, candidateJobs); });
-    if (status != 0 && out.error.empty()) out.error = "the program ended with status " + std::to_string(status);
+    if (status != 0 && out.error.empty())
+        out.error = "the program ended with status " + std::to_string(status);
     return out;
 }
 

@@ -224,13 +224,14 @@ std::vector<std::string> bandProblems(const LevelFigures& f) {
     const double rate = f.winRate();
     if (rate < kMinWinRate) {
         std::snprintf(text, sizeof text,
-                      "the autoplayer won %d of %d plays (%.0f %%); a level must be won on at least %.0f %%", f.wins,
-                      f.plays, 100.0 * rate, 100.0 * kMinWinRate);
+                      "the autoplayer won %d of %d plays (%.0f %%); a level must be won on at least %.0f %%",
+                      f.wins, f.plays, 100.0 * rate, 100.0 * kMinWinRate);
         problems.push_back(text);
     } else if (f.level > kEasyLevels && f.plays >= kPlaysForUpperEdge && rate > kMaxWinRate) {
-        std::snprintf(text, sizeof text,
-                      "the autoplayer won %d of %d plays (%.0f %%); after level %d a level is won on at most %.0f %%",
-                      f.wins, f.plays, 100.0 * rate, kEasyLevels, 100.0 * kMaxWinRate);
+        std::snprintf(
+            text, sizeof text,
+            "the autoplayer won %d of %d plays (%.0f %%); after level %d a level is won on at most %.0f %%",
+            f.wins, f.plays, 100.0 * rate, kEasyLevels, 100.0 * kMaxWinRate);
         problems.push_back(text);
     }
     return problems;
@@ -238,11 +239,12 @@ std::vector<std::string> bandProblems(const LevelFigures& f) {
 
 std::string figuresJson(const LevelFigures& f) {
     char text[256];
-    std::snprintf(text, sizeof text,
-                  "{\"level\": %d, \"plays\": %d, \"wins\": %d, \"win_rate\": %.4f, \"stars\": [%.4f, %.4f, %.4f, "
-                  "%.4f], \"mean_shots_left\": %.2f}",
-                  f.level, f.plays, f.wins, f.winRate(), f.starShare(0), f.starShare(1), f.starShare(2),
-                  f.starShare(3), f.meanShotsLeft());
+    std::snprintf(
+        text, sizeof text,
+        "{\"level\": %d, \"plays\": %d, \"wins\": %d, \"win_rate\": %.4f, \"stars\": [%.4f, %.4f, %.4f, "
+        "%.4f], \"mean_shots_left\": %.2f}",
+        f.level, f.plays, f.wins, f.winRate(), f.starShare(0), f.starShare(1), f.starShare(2), f.starShare(3),
+        f.meanShotsLeft());
     return text;
 }
 
