@@ -100,6 +100,7 @@ int main(int argc, char** argv) {
         args.push_back(resources);
     }
     std::vector<const char*> cargv;
+    cargv.reserve(args.size());
     for (const std::string& a : args) cargv.push_back(a.c_str());
     bool drawn = false;
     const int status = app::runProgram(int(args.size()), cargv.data(), [&] {

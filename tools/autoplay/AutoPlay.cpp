@@ -574,6 +574,7 @@ PlayResult playLevel(const std::string& resources, const std::string& programPat
         args.push_back(resources);
     }
     std::vector<const char*> argv;
+    argv.reserve(args.size() + 1);
     for (const std::string& a : args) argv.push_back(a.c_str());
     argv.push_back(nullptr);
     const int status = app::runProgram(int(args.size()), argv.data(),

@@ -170,6 +170,7 @@ std::vector<LevelFigures> proveLevels(const PlanOptions& plan, std::string& erro
             running.push_back(std::move(w));
         }
         std::vector<pollfd> fds;
+        fds.reserve(running.size());
         for (const Worker& w : running) fds.push_back({w.fd, POLLIN, 0});
         if (poll(fds.data(), fds.size(), -1) < 0) continue;
         for (size_t i = fds.size(); i-- > 0;) {
@@ -203,6 +204,7 @@ std::vector<LevelFigures> proveLevels(const PlanOptions& plan, std::string& erro
                 ++f.stars[std::clamp(r.won ? r.stars : 0, 0, 3)];
                 if (!plan.keepScript) r.script.clear();
                 f.results.push_back(std::move(r));
+                break;
             }
             running.erase(running.begin() + long(i));
         }
