@@ -1,13 +1,13 @@
 // One play of one level: the game runs exactly as `shootpop --headless --level N --seed S` runs it, and
 // every touch and wait goes through the script player, so the record of a play is a script that
-// replays it. Each shot is chosen by trying candidate aims on exact copies of the running game: a
-// forked child plays the candidate with real frames until the shot has landed and reports the board.
+// replays it. Each shot is chosen in two steps: a cheap model of the board (the shot's path and the
+// landing rule) ranks the cells the aims can reach, and the most promising are tried on exact copies of
+// the running game: a forked child plays the candidate with real frames until the shot has landed and
+// reports the board. The best of those is shot in the real game.
 
 #include "AutoPlay.h"
 
 #include <dirent.h>
-#include <fcntl.h>
-#include <poll.h>
 #include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -17,7 +17,6 @@
 #include <cstdio>
 #include <cstring>
 #include <deque>
-#include <map>
 #include <set>
 
 #include "BoardConstants.h"
