@@ -8,4 +8,10 @@ namespace app {
 /// and everything has settled).
 bool isIdle();
 
+/// True when it is the player's turn (the script player's wait_turn): in play, a release would fire now
+/// or the level's outcome is decided, whatever still pops, falls or settles elsewhere (bubbles on their
+/// way to the jars and a board that rises or lowers do not keep a player from aiming, a scroll does);
+/// elsewhere the same as isIdle().
+bool isPlayerTurn();
+
 } // namespace app
