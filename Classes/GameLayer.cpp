@@ -294,8 +294,11 @@ void GameLayer::getUiParam() {
         for (const Down_Ddata& row : DownData::SharedDownDate()->GetDownDate())
             if (row.key == goalKey_) goalArmature_ = row.armature;
     } else if (goalType_ == kGoalBubbleKind || goalType_ == kGoalGems) {
+        // A gem's animation name is a pattern its colour fills; no one piece can stand for all colours,
+        // so gem pieces fly as the goal figure.
         for (const BUBBLE_DATA& row : BubbleData::SharedBubbleDate()->GetBubbleDate())
-            if (row.key == goalKey_) goalArmature_ = row.armature;
+            if (row.key == goalKey_ && row.armature.find('%') == std::string::npos)
+                goalArmature_ = row.armature;
     }
 
     goalNumber_ = data->levelNumber;
