@@ -294,11 +294,8 @@ void GameLayer::getUiParam() {
         for (const Down_Ddata& row : DownData::SharedDownDate()->GetDownDate())
             if (row.key == goalKey_) goalArmature_ = row.armature;
     } else if (goalType_ == kGoalBubbleKind || goalType_ == kGoalGems) {
-        // A gem's animation name is a pattern its colour fills; no one piece can stand for all colours,
-        // so gem pieces fly as the goal figure.
         for (const BUBBLE_DATA& row : BubbleData::SharedBubbleDate()->GetBubbleDate())
-            if (row.key == goalKey_ && row.armature.find('%') == std::string::npos)
-                goalArmature_ = row.armature;
+            if (row.key == goalKey_) goalArmature_ = row.armature;
     }
 
     goalNumber_ = data->levelNumber;
@@ -565,7 +562,9 @@ eng::Vec2 GameLayer::getTargetPosition() const {
 void GameLayer::launchGoalPiece(const eng::Vec2& from) {
     ++_gain_goalnum;
     // The piece is the goal's own animation when it carries the flight; otherwise the goal figure's.
-    eng::Armature* piece = eng::Armature::create(goalArmature_);
+    // (A gem's animation name is a pattern its colour fills, so gem pieces always fly as the figure.)
+    const bool pattern = goalArmature_.find('%') != std::string::npos;
+    eng::Armature* piece = pattern ? nullptr : eng::Armature::create(goalArmature_);
     if (piece && !piece->getAnimation()->hasMovement(goalFly_)) piece = nullptr;
     if (!piece && !goalFigure_.empty()) piece = eng::Armature::create(goalFigure_);
     if (!piece) {
