@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "armature/Armature.h"
 #include "base/Log.h"
@@ -109,6 +110,15 @@ void Bone::changeDisplayWithIndex(int index, bool force) {
 }
 
 void Bone::updateTransform() {
+    // The same inputs give the same outputs: the cosine, sine and products are skipped, not changed.
+    if (computed_ && (!parent_ || !parent_->changed_) &&
+        std::memcmp(&computedPose_, &pose_, sizeof(BonePose)) == 0) {
+        changed_ = false;
+        return;
+    }
+    computedPose_ = pose_;
+    computed_ = true;
+    changed_ = true;
     // Same convention as a node: rotation clockwise in a y-up space, scale before rotation.
     const float rad = degToRad(pose_.rotation);
     const float c = std::cos(rad);

@@ -72,7 +72,8 @@ private:
     // Drops display `index` and puts `display` there (null for an empty slot).
     void setDisplayAt(int index, Node* display, bool fromFile);
     bool acceptsDisplay(Node* display, int index) const;
-    // Recomputes the transform and opacity from the pose and the parent's (parents first).
+    // Recomputes the transform and opacity from the pose and the parent's (parents first). A bone whose
+    // pose is bit for bit the one it last computed from, under a parent that kept its own, keeps them.
     void updateTransform();
     std::vector<RefPtr<Node>> displaySnapshot() const;
     void enterDisplays();
@@ -95,6 +96,10 @@ private:
     BonePose pose_;
     AffineTransform toArmature_;
     float cascadedOpacity_ = 1.f;
+    // The pose toArmature_ was computed from, and whether the last update recomputed it.
+    BonePose computedPose_;
+    bool computed_ = false;
+    bool changed_ = true;
 };
 
 } // namespace eng
