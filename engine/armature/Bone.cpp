@@ -34,6 +34,32 @@ Bone::~Bone() {
         if (node) node->release();
 }
 
+// The pose-dependent getters first bring the armature's pose up to date (it is worked out lazily).
+int Bone::getDisplayIndex() const {
+    armature_->flushPose();
+    return displayIndex_;
+}
+
+Node* Bone::getDisplayNode() const {
+    armature_->flushPose();
+    return getDisplay(displayIndex_);
+}
+
+const BonePose& Bone::getPose() const {
+    armature_->flushPose();
+    return pose_;
+}
+
+const AffineTransform& Bone::getNodeToArmatureTransform() const {
+    armature_->flushPose();
+    return toArmature_;
+}
+
+float Bone::getCascadedOpacity() const {
+    armature_->flushPose();
+    return cascadedOpacity_;
+}
+
 Node* Bone::getDisplay(int index) const {
     if (index < 0 || index >= int(displays_.size())) return nullptr;
     return displays_[size_t(index)];
@@ -105,6 +131,8 @@ void Bone::changeDisplayWithIndex(int index, bool force) {
                    displays_.size());
         return;
     }
+    // A pose still to be applied belongs before this choice, as it came first.
+    armature_->flushPose();
     displayIndex_ = index;
     forced_ = force;
 }
