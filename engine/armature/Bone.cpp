@@ -1,14 +1,29 @@
 #include "armature/Bone.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
-#include <cstring>
+#include <cstdint>
 
 #include "armature/Armature.h"
 #include "base/Log.h"
 #include "scene/Sprite.h"
 
 namespace eng {
+
+namespace {
+
+// Bit for bit, so a pose that is the same gives the same transform to the bit (and -0 is not 0).
+bool sameBits(float a, float b) {
+    return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+}
+
+bool samePose(const BonePose& a, const BonePose& b) {
+    return sameBits(a.x, b.x) && sameBits(a.y, b.y) && sameBits(a.scaleX, b.scaleX) &&
+           sameBits(a.scaleY, b.scaleY) && sameBits(a.rotation, b.rotation) && sameBits(a.opacity, b.opacity);
+}
+
+} // namespace
 
 Bone::Bone(Armature* armature, const BoneData& data, Bone* parent)
     : armature_(armature), data_(&data), parent_(parent), pose_(data.rest) {
@@ -139,8 +154,7 @@ void Bone::changeDisplayWithIndex(int index, bool force) {
 
 void Bone::updateTransform() {
     // The same inputs give the same outputs: the cosine, sine and products are skipped, not changed.
-    if (computed_ && (!parent_ || !parent_->changed_) &&
-        std::memcmp(&computedPose_, &pose_, sizeof(BonePose)) == 0) {
+    if (computed_ && (!parent_ || !parent_->changed_) && samePose(computedPose_, pose_)) {
         changed_ = false;
         return;
     }
