@@ -324,16 +324,8 @@ bool MapLayer::IsMoving() const {
                                      [](b2Body*, const Bubble* bubble) { return bubble->getIsMoving(); });
 }
 
-Bubble* MapLayer::getBubble(int row, int col) const {
-    return IsValidPos(row, col) ? grid_[row][col] : nullptr;
-}
-
 void MapLayer::setBubble(int row, int col, Bubble* bubble) {
     if (IsValidPos(row, col)) grid_[row][col] = bubble;
-}
-
-BubbleDown* MapLayer::getBubbleDown(int row, int col) const {
-    return IsValidPos(row, col) ? zoneGrid_[row][col] : nullptr;
 }
 
 void MapLayer::setBubbleDown(int row, int col, BubbleDown* object) {

@@ -105,11 +105,13 @@ public:
 
     // ----- grid -----
     /// The fixed bubble of a cell, null when empty or outside the grid.
-    Bubble* getBubble(int row, int col) const;
+    Bubble* getBubble(int row, int col) const { return IsValidPos(row, col) ? grid_[row][col] : nullptr; }
     /// Puts a bubble in a cell (null empties it); ignored outside the grid.
     void setBubble(int row, int col, Bubble* bubble);
     /// The zone object of a cell, null when empty or outside the grid.
-    BubbleDown* getBubbleDown(int row, int col) const;
+    BubbleDown* getBubbleDown(int row, int col) const {
+        return IsValidPos(row, col) ? zoneGrid_[row][col] : nullptr;
+    }
     /// Puts a zone object in a cell; ignored outside the grid.
     void setBubbleDown(int row, int col, BubbleDown* object);
     /// Every fixed bubble once, in order of placement.

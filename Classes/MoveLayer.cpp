@@ -11,10 +11,6 @@
 #include "MapLayer.h"
 #include "MoveLayerUtility.h"
 
-bool IsValidPos(int row, int col) {
-    return row >= 0 && row < board::kRows && col >= 0 && col < RowWidth(row);
-}
-
 RowCol LandingCellOf(std::pair<float, float> landing) {
     return RowCol{int(landing.first), int(landing.second)};
 }
@@ -131,9 +127,8 @@ bool MoveLayer::removalGuard() const {
 void MoveLayer::upBackground() {
     if (removalGuard()) return;
 
-    float lowest = utility_->getLowestY();
     if (!openingDone_) {
-        if (lowest >= float(bandBottom_)) {
+        if (utility_->getLowestY() >= float(bandBottom_)) {
             openingDone_ = true;
             utility_->stopMove();
             board_->setBroundBox();
@@ -149,19 +144,19 @@ void MoveLayer::upBackground() {
 
     utility_->showVisibleBubble();
 
-    lowest = utility_->getLowestY();
+    // Starting or stopping a scroll moves nothing until the next frame, so one look at the lowest
+    // point serves every test below.
+    const float lowest = utility_->getLowestY();
     if (lowest < float(bandBottom_)) {
         rising_ = true;
         utility_->moveUp();
     }
-    lowest = utility_->getLowestY();
     if (rising_ && lowest >= float(bandBottom_)) {
         rising_ = false;
         board_->setScrollOffset(offsetFromAnchor());
         utility_->stopMove();
         return;
     }
-    lowest = utility_->getLowestY();
     // The lowering also starts again when the utility stopped it on its own (the lowest point dipped to
     // the band for a frame, a shot landing below it, while pops held this frame back): left as it was,
     // the board would stay lowering without moving, out of the player's sight for the rest of the level.
@@ -169,7 +164,6 @@ void MoveLayer::upBackground() {
         lowering_ = true;
         utility_->moveDown();
     }
-    lowest = utility_->getLowestY();
     if (lowering_ && lowest <= float(bandTop_)) {
         lowering_ = false;
         board_->setScrollOffset(offsetFromAnchor());

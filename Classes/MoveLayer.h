@@ -27,7 +27,9 @@ constexpr int RowWidth(int row) {
     return board::kCols - (row & 1);
 }
 /// True for a cell of the grid: rows 0 to 199, columns 0 to 10 on even rows and 0 to 9 on odd rows.
-bool IsValidPos(int row, int col);
+constexpr bool IsValidPos(int row, int col) {
+    return row >= 0 && row < board::kRows && col >= 0 && col < RowWidth(row);
+}
 /// The cell of a landing as the board stores it (row and column as floats; -1, -1 before the first).
 RowCol LandingCellOf(std::pair<float, float> landing);
 /// Fixes `bubble` in `cell` of `board` as the level loader and a landing do: picture and body held by

@@ -65,6 +65,9 @@ bool startLevelDirectly(long level, std::string& error) {
     error = LevelData::checkLevel(int(level));
     if (!error.empty()) return false;
     UserData::sharedUserData()->curLevel = int(level);
+    // The menu goes first, as the interstitial would send it, so its pictures are not held while the
+    // board's are loaded.
+    eng::Director::getInstance()->dropRunningScene();
     eng::Scene* play = GameScene::scene();
     if (!play) {
         error = "level " + std::to_string(level) + " cannot be played";

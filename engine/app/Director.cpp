@@ -190,6 +190,17 @@ void Director::end() {
     ended_ = true;
 }
 
+void Director::dropRunningScene() {
+    Scene* scene = runningScene_;
+    if (!scene) return;
+    runningScene_ = nullptr;
+    if (scene->isRunning()) scene->onExit();
+    scene->cleanup();
+    scene->release();
+    // What the scene's nodes handed to the release pool goes with it.
+    AutoreleasePool::getInstance().clear();
+}
+
 void Director::setRenderer(Renderer* renderer) {
     renderer_ = renderer;
 }

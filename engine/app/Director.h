@@ -102,6 +102,10 @@ public:
     void end();
     /// True once `end` was called.
     bool isEnded() const { return ended_; }
+    /// Takes the running scene off stage (exit and cleanup) and frees it now, with whatever only it
+    /// held (its pictures), so the next scene is built without it. Only between frames: never from a
+    /// scene's own callbacks. The director keeps running; `replaceScene` puts the next one on stage.
+    void dropRunningScene();
 
     // ----- services -----
     /// The scheduler that runs every timer and per-frame update.

@@ -16,6 +16,8 @@ constexpr double kDueTolerance = 1e-6;
 } // namespace
 
 struct Scheduler::Impl {
+    struct Target;
+
     struct Timer {
         const void* target = nullptr;
         std::string key;
@@ -28,6 +30,8 @@ struct Scheduler::Impl {
         double sinceLast = 0.0;    // time since scheduling or the last run: what the callback receives
         unsigned runs = 0;
         bool dead = false;
+        // The entry of `target`; valid while the timer is not dead (an entry outlives its live timers).
+        const Target* owner = nullptr;
     };
 
     struct Update {
@@ -35,6 +39,8 @@ struct Scheduler::Impl {
         int priority = 0;
         Callback callback;
         bool dead = false;
+        // The entry of `target`; valid while the update is not dead.
+        const Target* owner = nullptr;
     };
 
     struct Target {
@@ -49,6 +55,10 @@ struct Scheduler::Impl {
     // Every timer in the order it was scheduled (the order timers fire within one frame).
     std::vector<std::shared_ptr<Timer>> timers;
     bool hasDead = false;
+    // Reused snapshot buffers, so a frame allocates nothing; a nested update takes fresh ones.
+    std::vector<Update*> updateSnapshot;
+    std::vector<Timer*> timerSnapshot;
+    int depth = 0;
 
     bool isPaused(const void* target) const {
         auto it = targets.find(target);
@@ -66,13 +76,13 @@ struct Scheduler::Impl {
         if (it != targets.end() && !it->second.update && it->second.timers.empty()) targets.erase(it);
     }
 
-    void killTimer(const std::shared_ptr<Timer>& timer) {
+    void killTimer(Timer* timer) {
         timer->dead = true;
         hasDead = true;
         auto it = targets.find(timer->target);
         if (it == targets.end()) return;
         auto& list = it->second.timers;
-        list.erase(std::remove(list.begin(), list.end(), timer), list.end());
+        std::erase_if(list, [timer](const std::shared_ptr<Timer>& t) { return t.get() == timer; });
         dropTargetIfEmpty(timer->target);
     }
 
@@ -84,7 +94,7 @@ struct Scheduler::Impl {
     }
 
     // Advances one timer and runs it when due: at most one run per call, the remainder carried over.
-    void tick(const std::shared_ptr<Timer>& timer, double dt) {
+    void tick(Timer* timer, double dt) {
         timer->elapsed += dt;
         timer->sinceLast += dt;
         const double due = timer->delayPending ? timer->delay : timer->interval;
@@ -111,18 +121,28 @@ Scheduler::~Scheduler() = default;
 void Scheduler::update(float dt) {
     const float scaled = dt * timeScale_;
     // Snapshots: whatever is scheduled during this pass first runs at the next update; whatever is
-    // unscheduled is marked dead and skipped.
-    const std::vector<std::shared_ptr<Impl::Update>> updates = impl_->updates;
-    for (const auto& u : updates) {
-        if (u->dead || impl_->isPaused(u->target)) continue;
+    // unscheduled is marked dead and skipped. The lists keep every entry alive until the outermost
+    // update purges the dead ones, so the snapshots hold plain pointers.
+    ++impl_->depth;
+    std::vector<Impl::Update*> updates;
+    updates.swap(impl_->updateSnapshot);
+    updates.clear();
+    for (const auto& u : impl_->updates) updates.push_back(u.get());
+    for (Impl::Update* u : updates) {
+        if (u->dead || u->owner->paused) continue;
         u->callback(scaled);
     }
-    const std::vector<std::shared_ptr<Impl::Timer>> timers = impl_->timers;
-    for (const auto& t : timers) {
-        if (t->dead || impl_->isPaused(t->target)) continue;
+    std::vector<Impl::Timer*> timers;
+    timers.swap(impl_->timerSnapshot);
+    timers.clear();
+    for (const auto& t : impl_->timers) timers.push_back(t.get());
+    for (Impl::Timer* t : timers) {
+        if (t->dead || t->owner->paused) continue;
         impl_->tick(t, double(scaled));
     }
-    impl_->purgeDead();
+    updates.swap(impl_->updateSnapshot);
+    timers.swap(impl_->timerSnapshot);
+    if (--impl_->depth == 0) impl_->purgeDead();
 }
 
 void Scheduler::scheduleUpdate(const void* target, int priority, bool paused, Callback callback) {
@@ -135,6 +155,7 @@ void Scheduler::scheduleUpdate(const void* target, int priority, bool paused, Ca
     u->target = target;
     u->priority = priority;
     u->callback = std::move(callback);
+    u->owner = &entry;
     entry.update = u;
     auto pos = std::upper_bound(
         impl_->updates.begin(), impl_->updates.end(), priority,
@@ -168,6 +189,7 @@ void Scheduler::schedule(Callback callback, const void* target, const std::strin
     t->repeat = repeat;
     t->delay = std::max(0.0, double(delay));
     t->delayPending = t->delay > 0.0;
+    t->owner = &entry;
     entry.timers.push_back(t);
     impl_->timers.push_back(std::move(t));
 }
@@ -177,7 +199,7 @@ void Scheduler::unschedule(const std::string& key, const void* target) {
     if (it == impl_->targets.end()) return;
     for (const auto& t : it->second.timers) {
         if (t->key == key) {
-            impl_->killTimer(std::shared_ptr<Impl::Timer>(t));
+            impl_->killTimer(t.get());
             return;
         }
     }

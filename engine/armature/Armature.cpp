@@ -126,7 +126,12 @@ void Armature::update(float dt) {
     animation_->update(dt);
 }
 
+void Armature::flushPose() {
+    if (animation_) animation_->flushPose();
+}
+
 void Armature::draw(Renderer& renderer, const AffineTransform& transform, float opacity) {
+    flushPose();
     const AffineTransform toScreen = transform.concat(getArmatureToNodeTransform());
     for (Bone* bone : drawOrder_) {
         Node* display = bone->getDisplayNode();

@@ -56,7 +56,10 @@ public:
 
 private:
     friend class ArmatureAnimation;
+    friend class Bone;
     Armature() = default;
+    // Applies the animation's latest pose to the bones if it has not been yet.
+    void flushPose();
     bool initWithData(std::shared_ptr<const ArmatureData> data);
     // Recomputes every bone's transform from its pose (parents first).
     void updateBoneTransforms();

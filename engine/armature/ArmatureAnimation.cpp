@@ -89,6 +89,8 @@ void ArmatureAnimation::playWithIndex(int index, int durationTo, int loop) {
 }
 
 void ArmatureAnimation::start(const MovementData* movement, int durationTo, int loop) {
+    // The blend starts from the pose last shown.
+    flushPose();
     const std::vector<Bone*>& bones = armature_->getBones();
     blendFrom_.clear();
     std::transform(bones.begin(), bones.end(), std::back_inserter(blendFrom_),
@@ -118,6 +120,8 @@ void ArmatureAnimation::start(const MovementData* movement, int durationTo, int 
 }
 
 void ArmatureAnimation::stop() {
+    // The bones keep the pose of the last frame played.
+    flushPose();
     ++generation_;
     movement_ = nullptr;
     currentMovementID_.clear();
@@ -135,6 +139,7 @@ void ArmatureAnimation::resume() {
 
 void ArmatureAnimation::gotoAndPause(float frame) {
     if (!movement_) return;
+    flushPose();
     time_ = snapToFrame(std::clamp(double(frame), 0.0, double(movement_->duration)));
     blendLeft_ = 0.0;
     lapStart_ = time_ == 0.0;
@@ -245,17 +250,32 @@ void ArmatureAnimation::update(float dt) {
         frames -= used;
         if (blendLeft_ > 0.0 || frames <= kFrameEpsilon) {
             if (blendLeft_ <= 0.0) blendLeft_ = 0.0;
-            applyPose();
+            deferPose();
             return;
         }
     }
-    if (advance(frames, generation, wasRunning)) applyPose();
+    if (advance(frames, generation, wasRunning)) deferPose();
 }
 
 void ArmatureAnimation::applyPose() {
+    deferPose();
+    flushPose();
+}
+
+void ArmatureAnimation::deferPose() {
+    pendingTime_ = blendLeft_ > 0.0 ? 0.0 : time_;
+    pendingBlend_ = blendLeft_ > 0.0 && blendTotal_ > 0.0 ? float(1.0 - blendLeft_ / blendTotal_) : 1.f;
+    posePending_ = true;
+}
+
+void ArmatureAnimation::flushPose() {
+    if (!posePending_) return;
+    posePending_ = false;
+    applyPoseAt(pendingTime_, pendingBlend_);
+}
+
+void ArmatureAnimation::applyPoseAt(double time, float blend) {
     const std::vector<Bone*>& bones = armature_->getBones();
-    const double time = blendLeft_ > 0.0 ? 0.0 : time_;
-    const float blend = blendLeft_ > 0.0 && blendTotal_ > 0.0 ? float(1.0 - blendLeft_ / blendTotal_) : 1.f;
     for (size_t i = 0; i < bones.size(); ++i) {
         Bone* bone = bones[i];
         BonePose target = bone->data_->rest;

@@ -95,6 +95,7 @@ public:
 
 private:
     friend class Armature;
+    friend class Bone;
     explicit ArmatureAnimation(Armature* armature);
 
     void start(const MovementData* movement, int durationTo, int loop);
@@ -107,6 +108,11 @@ private:
     bool interrupted(unsigned generation, bool wasRunning) const;
     // Sets every bone's pose for the playhead (and the blend), then the bones' transforms.
     void applyPose();
+    void applyPoseAt(double time, float blend);
+    // Notes the pose of the playhead (and the blend) as it is now, to be applied when someone looks.
+    void deferPose();
+    // Applies a pose noted by deferPose, if any.
+    void flushPose();
 
     Armature* armature_;
     const MovementData* movement_ = nullptr;
@@ -126,6 +132,11 @@ private:
     bool complete_ = false;
     bool startPending_ = false;
     float speedScale_ = 1.f;
+    // A frame's pose is worked out when a bone is looked at (drawn, read or changed), not every frame:
+    // an armature nobody draws, a hidden bubble's shine say, costs its playhead only.
+    bool posePending_ = false;
+    double pendingTime_ = 0.0;
+    float pendingBlend_ = 1.f;
     // Bumped by play and stop, so an update notices when a callback replaced its movement.
     unsigned generation_ = 0;
     MovementEventCallback movementCallback_;

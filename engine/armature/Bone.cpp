@@ -1,13 +1,29 @@
 #include "armature/Bone.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "armature/Armature.h"
 #include "base/Log.h"
 #include "scene/Sprite.h"
 
 namespace eng {
+
+namespace {
+
+// Bit for bit, so a pose that is the same gives the same transform to the bit (and -0 is not 0).
+bool sameBits(float a, float b) {
+    return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+}
+
+bool samePose(const BonePose& a, const BonePose& b) {
+    return sameBits(a.x, b.x) && sameBits(a.y, b.y) && sameBits(a.scaleX, b.scaleX) &&
+           sameBits(a.scaleY, b.scaleY) && sameBits(a.rotation, b.rotation) && sameBits(a.opacity, b.opacity);
+}
+
+} // namespace
 
 Bone::Bone(Armature* armature, const BoneData& data, Bone* parent)
     : armature_(armature), data_(&data), parent_(parent), pose_(data.rest) {
@@ -31,6 +47,32 @@ Bone::Bone(Armature* armature, const BoneData& data, Bone* parent)
 Bone::~Bone() {
     for (Node* node : displays_)
         if (node) node->release();
+}
+
+// The pose-dependent getters first bring the armature's pose up to date (it is worked out lazily).
+int Bone::getDisplayIndex() const {
+    armature_->flushPose();
+    return displayIndex_;
+}
+
+Node* Bone::getDisplayNode() const {
+    armature_->flushPose();
+    return getDisplay(displayIndex_);
+}
+
+const BonePose& Bone::getPose() const {
+    armature_->flushPose();
+    return pose_;
+}
+
+const AffineTransform& Bone::getNodeToArmatureTransform() const {
+    armature_->flushPose();
+    return toArmature_;
+}
+
+float Bone::getCascadedOpacity() const {
+    armature_->flushPose();
+    return cascadedOpacity_;
 }
 
 Node* Bone::getDisplay(int index) const {
@@ -104,11 +146,21 @@ void Bone::changeDisplayWithIndex(int index, bool force) {
                    displays_.size());
         return;
     }
+    // A pose still to be applied belongs before this choice, as it came first.
+    armature_->flushPose();
     displayIndex_ = index;
     forced_ = force;
 }
 
 void Bone::updateTransform() {
+    // The same inputs give the same outputs: the cosine, sine and products are skipped, not changed.
+    if (computed_ && (!parent_ || !parent_->changed_) && samePose(computedPose_, pose_)) {
+        changed_ = false;
+        return;
+    }
+    computedPose_ = pose_;
+    computed_ = true;
+    changed_ = true;
     // Same convention as a node: rotation clockwise in a y-up space, scale before rotation.
     const float rad = degToRad(pose_.rotation);
     const float c = std::cos(rad);

@@ -42,9 +42,9 @@ public:
     /// The node of display `index`, or null for an empty slot or an index out of range.
     Node* getDisplay(int index) const;
     /// Index of the display shown, -1 when none is.
-    int getDisplayIndex() const { return displayIndex_; }
+    int getDisplayIndex() const;
     /// The node shown now, or null.
-    Node* getDisplayNode() const { return getDisplay(displayIndex_); }
+    Node* getDisplayNode() const;
     /// Puts `display` (retained; it must have no parent) in place of display `index`, or appends it
     /// when `index` is negative or past the last display. Shown at once when its index is the shown one.
     void addDisplay(Node* display, int index);
@@ -58,11 +58,11 @@ public:
     bool isDisplayForced() const { return forced_; }
 
     /// The bone's pose relative to its parent bone, as the animation left it.
-    const BonePose& getPose() const { return pose_; }
+    const BonePose& getPose() const;
     /// Transform from the bone's joint space to the armature's space (parent chain included).
-    const AffineTransform& getNodeToArmatureTransform() const { return toArmature_; }
+    const AffineTransform& getNodeToArmatureTransform() const;
     /// Opacity 0..1 along the bone's parent chain.
-    float getCascadedOpacity() const { return cascadedOpacity_; }
+    float getCascadedOpacity() const;
 
 private:
     friend class Armature;
@@ -72,7 +72,8 @@ private:
     // Drops display `index` and puts `display` there (null for an empty slot).
     void setDisplayAt(int index, Node* display, bool fromFile);
     bool acceptsDisplay(Node* display, int index) const;
-    // Recomputes the transform and opacity from the pose and the parent's (parents first).
+    // Recomputes the transform and opacity from the pose and the parent's (parents first). A bone whose
+    // pose is bit for bit the one it last computed from, under a parent that kept its own, keeps them.
     void updateTransform();
     std::vector<RefPtr<Node>> displaySnapshot() const;
     void enterDisplays();
@@ -95,6 +96,10 @@ private:
     BonePose pose_;
     AffineTransform toArmature_;
     float cascadedOpacity_ = 1.f;
+    // The pose toArmature_ was computed from, and whether the last update recomputed it.
+    BonePose computedPose_;
+    bool computed_ = false;
+    bool changed_ = true;
 };
 
 } // namespace eng

@@ -245,9 +245,11 @@ void Node::setRotation(float degrees) {
 
 AffineTransform Node::getNodeToParentTransform() const {
     // parent = position + R(-rotation) * S * (local - anchor): rotation is clockwise in a y-up space.
+    // Most nodes are not turned: cos(+0) and sin(+0) are exactly 1 and +0, so skip working them out.
+    const bool upright = rotation_ == 0.f && !std::signbit(rotation_);
     const float rad = degToRad(rotation_);
-    const float c = std::cos(rad);
-    const float s = std::sin(rad);
+    const float c = upright ? 1.f : std::cos(rad);
+    const float s = upright ? 0.f : std::sin(rad);
     AffineTransform t;
     t.a = c * scaleX_;
     t.b = -s * scaleX_;

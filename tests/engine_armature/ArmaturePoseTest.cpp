@@ -2,7 +2,9 @@
 // put in place of a display by code.
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "ArmatureTestSupport.h"
 
@@ -241,4 +243,85 @@ TEST_F(ArmatureTest, ANodePutInPlaceOfADisplayIsDrawnAndMovedWithTheBone) {
     armature->removeFromParent();
     EXPECT_FALSE(label->isRunning());
     director()->setRenderer(nullptr);
+}
+
+namespace {
+
+/// Everything a bone shows, to compare two bones bit for bit.
+struct Shown {
+    BonePose pose;
+    AffineTransform toArmature;
+    float opacity = 0.f;
+    int display = 0;
+};
+
+Shown shownBy(const Bone* bone) {
+    return Shown{bone->getPose(), bone->getNodeToArmatureTransform(), bone->getCascadedOpacity(),
+                 bone->getDisplayIndex()};
+}
+
+bool sameBits(const Shown& a, const Shown& b) {
+    return std::memcmp(&a.pose, &b.pose, sizeof a.pose) == 0 &&
+           std::memcmp(&a.toArmature, &b.toArmature, sizeof a.toArmature) == 0 &&
+           std::memcmp(&a.opacity, &b.opacity, sizeof a.opacity) == 0 && a.display == b.display;
+}
+
+} // namespace
+
+// The pose is worked out when a bone is looked at: an armature looked at now and then shows, whenever it
+// is looked at, exactly what one looked at every frame shows; a frame event sees the frame before.
+TEST_F(ArmatureTest, AnArmatureLookedAtNowAndThenShowsWhatOneLookedAtEveryFrameShows) {
+    Armature* watched = walkerOnStage();
+    ASSERT_NE(watched, nullptr);
+    Armature* late = Armature::create("walker");
+    ASSERT_NE(late, nullptr);
+    watched->getParent()->addChild(late);
+    const std::vector<std::string> bones = {"body", "arm", "slot"};
+    std::vector<Shown> lastFrame(bones.size());
+    auto look = [&] {
+        for (size_t i = 0; i < bones.size(); ++i) lastFrame[i] = shownBy(watched->getBone(bones[i]));
+    };
+    auto expectSame = [&](const char* when) {
+        for (size_t i = 0; i < bones.size(); ++i)
+            EXPECT_TRUE(sameBits(shownBy(late->getBone(bones[i])), lastFrame[i])) << when << ": " << bones[i];
+    };
+    auto play = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            frames(1);
+            look();
+        }
+    };
+    int eventsSeen = 0;
+    late->getAnimation()->setFrameEventCallFunc([&](Bone* bone, const std::string&, int, int) {
+        ++eventsSeen;
+        const size_t i = size_t(std::find(bones.begin(), bones.end(), bone->getName()) - bones.begin());
+        ASSERT_LT(i, bones.size());
+        // Events fire before the frame's pose is set: they see the frame before, which `lastFrame` holds.
+        EXPECT_TRUE(sameBits(shownBy(bone), lastFrame[i])) << "event on " << bone->getName();
+    });
+    watched->getAnimation()->play("once");
+    late->getAnimation()->play("once");
+    look();
+    play(12);
+    expectSame("frame 12 of once");
+    // An unforced display choice made between two looks comes after the frames before it.
+    watched->getBone("arm")->changeDisplayWithIndex(1, false);
+    late->getBone("arm")->changeDisplayWithIndex(1, false);
+    look();
+    play(9);
+    expectSame("frame 21 of once");
+    // A blend starts from the pose last played, looked at or not.
+    play(3);
+    watched->getAnimation()->play("blend");
+    late->getAnimation()->play("blend");
+    look();
+    expectSame("the start of the blend");
+    play(6);
+    expectSame("half way through the blend");
+    play(2);
+    watched->getAnimation()->stop();
+    late->getAnimation()->stop();
+    play(3);
+    expectSame("after stop");
+    EXPECT_GT(eventsSeen, 0);
 }

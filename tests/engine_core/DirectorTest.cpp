@@ -220,6 +220,25 @@ TEST_F(CoreTest, EndStopsTheSceneFromItsOwnCallback) {
     EXPECT_THAT(events, ElementsAre("exit:A", "cleanup:A", "dtor:A"));
 }
 
+TEST_F(CoreTest, DroppingTheRunningSceneBetweenFramesFreesItAtOnceAndTheNextSceneTakesOver) {
+    Scene* scene = runScene();
+    scene->addChild(Probe::create("A", &events));
+    events.clear();
+    director()->dropRunningScene();
+    // Gone before the next frame: what only it held is free for the scene built next.
+    EXPECT_THAT(events, ElementsAre("exit:A", "cleanup:A", "dtor:A"));
+    EXPECT_EQ(director()->getRunningScene(), nullptr);
+    EXPECT_FALSE(director()->isEnded());
+    director()->dropRunningScene(); // nothing on stage: nothing happens
+
+    Scene* next = Scene::create();
+    next->addChild(Probe::create("B", &events));
+    director()->replaceScene(next);
+    frames(1);
+    EXPECT_EQ(director()->getRunningScene(), next);
+    EXPECT_THAT(events, ElementsAre("exit:A", "cleanup:A", "dtor:A", "enter:B", "finish:B"));
+}
+
 TEST_F(CoreTest, DestroyInstanceReleasesScenesTimersActionsAndHandlers) {
     struct Handler : Layer {
         bool onTouchBegan(Touch*) override { return true; }
