@@ -3,6 +3,7 @@
 #include <cctype>
 #include <climits>
 #include <memory>
+#include <utility>
 
 #include "platform/FileUtils.h"
 
@@ -35,10 +36,10 @@ void HCSVFile::appendText(const std::string& text) {
     std::vector<std::string> lines;
     StringSplit(text, lines, "\n");
     firstRowOf_.clear(); // made again, rows and all, by the next lookup
-    std::vector<std::string> fields;
     for (const std::string& line : lines) {
+        std::vector<std::string> fields;
         const int count = split(fields, line);
-        rows_.push_back(fields);
+        rows_.push_back(std::move(fields));
         if (count > columnCount_) columnCount_ = count;
     }
 }
