@@ -8,6 +8,9 @@
 #            target with an "s" after it (600s)
 #   FUZZ_JOBS        processes per target (default: every core)
 #   FUZZ_RSS_MB      memory limit of each process, in MB (default 512)
+#   ASAN_OPTIONS     default quarantine_size_mb=64: AddressSanitizer keeps that much freed memory aside
+#                    to catch late uses (256 MB by default), which would otherwise count against the
+#                    limit, meant for the readers' own memory
 #
 # A target's line: inputs run, the largest resident memory of any of its processes, the corpus size, and
 # the faults (crash, sanitizer report, input over one second, memory over the limit) with the files that
@@ -20,6 +23,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 jobs=${FUZZ_JOBS:-$(nproc 2>/dev/null || echo 2)}
 rss=${FUZZ_RSS_MB:-512}
 names=("$@")
+export ASAN_OPTIONS=${ASAN_OPTIONS:-quarantine_size_mb=64}
 if [ ${#names[@]} -eq 0 ]; then
     names=(armature layout plist shapes csv uiconfig sound level userdata hostsettings script)
 fi
