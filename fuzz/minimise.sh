@@ -21,11 +21,18 @@ for name in "${names[@]}"; do
         [ -d "$dir" ] && sources+=("$dir")
     done
     merged=$(mktemp -d)
-    "$binary" -merge=1 -timeout=1 -rss_limit_mb=512 "$merged" "${sources[@]}" >"$merged.log" 2>&1 ||
+    # One process runs every input: with AddressSanitizer's default quarantine of 256 MB it would pass
+    # the memory limit on a large corpus and leave out the input it was running (as run.sh, 64 MB).
+    ASAN_OPTIONS=${ASAN_OPTIONS:-quarantine_size_mb=64} \
+        "$binary" -merge=1 -timeout=1 -rss_limit_mb=512 -artifact_prefix="$merged.fault-" "$merged" "${sources[@]}" \
+        >"$merged.log" 2>&1 ||
         { tail -20 "$merged.log" >&2; exit 1; }
     rm -rf "$here/corpus/$name"
     mkdir -p "$here/corpus/$name"
     cp "$merged"/* "$here/corpus/$name/"
+    if ls "$merged".fault-* >/dev/null 2>&1; then
+        echo "corpus/$name: inputs left out by a fault while merging:" "$merged".fault-* >&2
+    fi
     rm -rf "$merged" "$merged.log"
     echo "corpus/$name: $(ls "$here/corpus/$name" | wc -l) files, $(du -sk "$here/corpus/$name" | cut -f1) KB"
 done
