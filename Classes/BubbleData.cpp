@@ -1,11 +1,15 @@
 #include "BubbleData.h"
 
+#include <algorithm>
+
 #include "HCSVFile.h"
 #include "base/Log.h"
 
 namespace {
 
 BubbleData* gBubbleData = nullptr;
+// The table's columns the records take (0 to 13).
+constexpr int kReadColumns = 14;
 
 } // namespace
 
@@ -29,8 +33,10 @@ void BubbleData::initData() {
         eng::logWarning("%s: cannot be read; the bubble-kind table stays empty", kFileName);
         return;
     }
-    // Every row is read up to the widest row's width, so a short row gets empty texts and zeros.
-    const int columns = reader_->getColumnCount();
+    // Every row is read up to the widest row's width, so a short row gets empty texts and zeros. Only
+    // the first 14 columns mean anything: a stray row thousands of fields wide must not make every
+    // other row read that many.
+    const int columns = std::min(reader_->getColumnCount(), kReadColumns);
     for (size_t row = 1; row < reader_->getRowCount(); ++row) {
         BUBBLE_DATA data;
         std::string* texts[] = {&data.key,      &data.color,       &data.armature, &data.extra3,

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <climits>
 #include <memory>
+#include <utility>
 
 #include "platform/FileUtils.h"
 
@@ -34,10 +35,11 @@ bool HCSVFile::openFile(const std::string& name) {
 void HCSVFile::appendText(const std::string& text) {
     std::vector<std::string> lines;
     StringSplit(text, lines, "\n");
-    std::vector<std::string> fields;
+    firstRowOf_.clear(); // made again, rows and all, by the next lookup
     for (const std::string& line : lines) {
+        std::vector<std::string> fields;
         const int count = split(fields, line);
-        rows_.push_back(fields);
+        rows_.push_back(std::move(fields));
         if (count > columnCount_) columnCount_ = count;
     }
 }
@@ -48,10 +50,17 @@ std::string HCSVFile::getData(size_t row, size_t column) const {
 }
 
 int HCSVFile::findColsData(size_t column, const std::string& text) const {
-    for (size_t row = 0; row < rows_.size(); ++row) {
-        if (column < rows_[row].size() && rows_[row][column] == text) return static_cast<int>(row);
+    if (firstRowOf_.empty() && !rows_.empty()) {
+        // One pass over every field, at the first lookup: linear in the table's size, however its rows'
+        // widths vary, and nothing for the tables that are never searched.
+        firstRowOf_.resize(static_cast<size_t>(columnCount_));
+        for (size_t row = 0; row < rows_.size(); ++row)
+            for (size_t c = 0; c < rows_[row].size(); ++c)
+                firstRowOf_[c].emplace(rows_[row][c], static_cast<int>(row));
     }
-    return -1;
+    if (column >= firstRowOf_.size()) return -1;
+    const auto found = firstRowOf_[column].find(text);
+    return found == firstRowOf_[column].end() ? -1 : found->second;
 }
 
 void HCSVFile::StringSplit(const std::string& text, std::vector<std::string>& parts,

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <istream>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class HCSVFile {
@@ -25,7 +26,9 @@ public:
 
     /// The field at (row, column); empty when either index is out of range.
     std::string getData(size_t row, size_t column) const;
-    /// The first row whose field `column` equals `text` exactly; -1 when none does.
+    /// The first row whose field `column` equals `text` exactly; -1 when none does. Constant time on
+    /// average (an index made at the first lookup after rows were added), so a caller may look up every
+    /// field of a table.
     int findColsData(size_t column, const std::string& text) const;
 
     /// Number of rows read so far.
@@ -55,6 +58,8 @@ public:
 
 private:
     std::vector<std::vector<std::string>> rows_;
+    // Per column, each text and the first row that holds it in that column; empty until a lookup.
+    mutable std::vector<std::unordered_map<std::string, int>> firstRowOf_;
     std::string separators_;
     int columnCount_ = 0;
 };

@@ -1,7 +1,16 @@
 #include "ZoneTable.h"
 
+#include <algorithm>
+
 #include "HCSVFile.h"
 #include "base/Log.h"
+
+namespace {
+
+// The table's columns a record takes (0 to 8).
+constexpr int kReadColumns = 9;
+
+} // namespace
 
 ZoneTable::ZoneTable(const char* file, const char* what) : file_(file), what_(what) {}
 ZoneTable::~ZoneTable() = default;
@@ -13,7 +22,9 @@ void ZoneTable::load() {
         eng::logWarning("%s: cannot be read; the %s table stays empty", file_, what_);
         return;
     }
-    const int columns = reader_->getColumnCount();
+    // Columns 0 to 8 make a record; reading a stray row's thousands of fields for every row would make
+    // loading quadratic in the file's size.
+    const int columns = std::min(reader_->getColumnCount(), kReadColumns);
     for (size_t row = 1; row < reader_->getRowCount(); ++row) {
         ZoneRecord data;
         std::string* texts[] = {&data.key,    &data.extra1, &data.armature,    &data.extra3,

@@ -25,17 +25,17 @@ public:
     void endFrame() override {}
     void drawTexturedQuad(eng::Texture*, const eng::Rect& texRect, const eng::Vec2 corners[4],
                           const eng::Color4B&) override {
-        sum_ += texRect.size.width + texRect.size.height;
+        read(texRect.size.width + texRect.size.height);
         drawSolidQuad(corners, {});
     }
     void drawSolidQuad(const eng::Vec2 corners[4], const eng::Color4B&) override {
-        for (int i = 0; i < 4; ++i) sum_ += corners[i].x + corners[i].y;
+        for (int i = 0; i < 4; ++i) read(corners[i].x + corners[i].y);
         ++calls_;
     }
     void drawTriangles(eng::Texture*, const eng::Vertex* vertices, int vertexCount, const int* indices,
                        int indexCount) override {
         for (int i = 0; i < indexCount; ++i)
-            if (indices[i] >= 0 && indices[i] < vertexCount) sum_ += vertices[indices[i]].position.x;
+            if (indices[i] >= 0 && indices[i] < vertexCount) read(vertices[indices[i]].position.x);
         ++calls_;
     }
     bool saveScreenshot(const std::string&) override { return false; }
@@ -44,6 +44,10 @@ public:
     int getLastFrameDrawCalls() const override { return calls_; }
 
 private:
+    // Every value handed over is read (so a poisoned or uninitialised one shows up) into a sum the
+    // compiler cannot drop.
+    void read(float value) { sum_ = sum_ + value; }
+
     eng::AffineTransform view_;
     volatile float sum_ = 0.f;
     int calls_ = 0;

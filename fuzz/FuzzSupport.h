@@ -48,10 +48,13 @@ inline void writeResource(const std::string& relative, const uint8_t* data, size
 }
 
 /// Drops every log line, warnings included, unless SHOOTPOP_FUZZ_LOG is set (to see why an input
-/// was refused while reproducing one).
+/// was refused while reproducing one). Also forgets which once-only warnings were given: their keys
+/// come from the input (armature and movement names...), so a long run would keep millions of them, and
+/// each input is judged on its own, as in the game's one run over its own files.
 inline void quietLogs() {
     static const bool keep = std::getenv("SHOOTPOP_FUZZ_LOG") != nullptr;
     if (!keep) eng::setLogSink([](eng::LogLevel, const std::string&) {});
+    eng::resetLogWarningOnce();
 }
 
 /// The fuzzer's bytes as text.

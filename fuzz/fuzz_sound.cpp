@@ -8,12 +8,13 @@
 #include "audio/AudioEngine.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool once = [] {
-        eng::AudioEngine::getInstance().setBackend(std::make_unique<eng::SilentAudioBackend>());
+    static eng::SilentAudioBackend* const silent = [] {
+        auto backend = std::make_unique<eng::SilentAudioBackend>();
+        eng::SilentAudioBackend* kept = backend.get();
+        eng::AudioEngine::getInstance().setBackend(std::move(backend));
         SoundControl::setClock([] { return int32_t(0); });
-        return true;
+        return kept;
     }();
-    (void)once;
     fuzz::quietLogs();
     fuzz::writeResource(SoundControl::kFileName, data, size);
     SoundControl* sound = SoundControl::sharedSoundControl();
@@ -24,5 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     sound->playEffect("btn");
     sound->upPlayEffect();
     SoundControl::destroyInstance();
+    // Nothing of one input outlives it, or libFuzzer would take the record for a leak and scan the
+    // whole heap after every input.
+    silent->clearCalls();
     return 0;
 }

@@ -1,6 +1,7 @@
 // The audio engine singleton and the silent back end that headless runs and tests use.
 #include "audio/AudioEngine.h"
 
+#include <cstddef>
 #include <utility>
 
 namespace eng {
@@ -24,12 +25,18 @@ AudioCall makeCall(const char* name, const std::string& path = {}, bool loop = f
 
 } // namespace
 
+void SilentAudioBackend::record(AudioCall call) {
+    if (calls_.size() >= 2 * kMaxRecordedCalls)
+        calls_.erase(calls_.begin(), calls_.begin() + static_cast<std::ptrdiff_t>(kMaxRecordedCalls));
+    calls_.push_back(std::move(call));
+}
+
 void SilentAudioBackend::preloadEffect(const std::string& path) {
-    calls_.push_back(makeCall("preloadEffect", path));
+    record(makeCall("preloadEffect", path));
 }
 
 void SilentAudioBackend::unloadEffect(const std::string& path) {
-    calls_.push_back(makeCall("unloadEffect", path));
+    record(makeCall("unloadEffect", path));
 }
 
 unsigned SilentAudioBackend::playEffect(const std::string& path, bool loop) {
@@ -37,34 +44,34 @@ unsigned SilentAudioBackend::playEffect(const std::string& path, bool loop) {
     if (nextId_ == 0) nextId_ = 1; // 0 means failure to callers
     AudioCall call = makeCall("playEffect", path, loop);
     call.soundId = id;
-    calls_.push_back(call);
+    record(call);
     return id;
 }
 
 void SilentAudioBackend::stopEffect(unsigned soundId) {
     AudioCall call = makeCall("stopEffect");
     call.soundId = soundId;
-    calls_.push_back(call);
+    record(call);
 }
 
 void SilentAudioBackend::stopAllEffects() {
-    calls_.push_back(makeCall("stopAllEffects"));
+    record(makeCall("stopAllEffects"));
 }
 
 void SilentAudioBackend::setEffectsVolume(float volume) {
     effectsVolume_ = clampVolume(volume);
-    calls_.push_back(makeCall("setEffectsVolume", {}, false, effectsVolume_));
+    record(makeCall("setEffectsVolume", {}, false, effectsVolume_));
 }
 
 void SilentAudioBackend::preloadBackgroundMusic(const std::string& path) {
-    calls_.push_back(makeCall("preloadBackgroundMusic", path));
+    record(makeCall("preloadBackgroundMusic", path));
 }
 
 void SilentAudioBackend::playBackgroundMusic(const std::string& path, bool loop) {
     music_ = path;
     musicPlaying_ = true;
     musicPaused_ = false;
-    calls_.push_back(makeCall("playBackgroundMusic", path, loop));
+    record(makeCall("playBackgroundMusic", path, loop));
 }
 
 void SilentAudioBackend::stopBackgroundMusic(bool releaseData) {
@@ -73,7 +80,7 @@ void SilentAudioBackend::stopBackgroundMusic(bool releaseData) {
     if (releaseData) music_.clear();
     AudioCall call = makeCall("stopBackgroundMusic");
     call.releaseData = releaseData;
-    calls_.push_back(call);
+    record(call);
 }
 
 void SilentAudioBackend::pauseBackgroundMusic() {
@@ -81,7 +88,7 @@ void SilentAudioBackend::pauseBackgroundMusic() {
         musicPlaying_ = false;
         musicPaused_ = true;
     }
-    calls_.push_back(makeCall("pauseBackgroundMusic"));
+    record(makeCall("pauseBackgroundMusic"));
 }
 
 void SilentAudioBackend::resumeBackgroundMusic() {
@@ -89,12 +96,12 @@ void SilentAudioBackend::resumeBackgroundMusic() {
         musicPlaying_ = true;
         musicPaused_ = false;
     }
-    calls_.push_back(makeCall("resumeBackgroundMusic"));
+    record(makeCall("resumeBackgroundMusic"));
 }
 
 void SilentAudioBackend::setBackgroundMusicVolume(float volume) {
     musicVolume_ = clampVolume(volume);
-    calls_.push_back(makeCall("setBackgroundMusicVolume", {}, false, musicVolume_));
+    record(makeCall("setBackgroundMusicVolume", {}, false, musicVolume_));
 }
 
 AudioEngine::AudioEngine() : backend_(std::make_unique<SilentAudioBackend>()) {}

@@ -1,6 +1,7 @@
 // Sound effects and background music through a replaceable back end.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -74,7 +75,11 @@ public:
     void setBackgroundMusicVolume(float volume) override;
     float getBackgroundMusicVolume() const override { return musicVolume_; }
 
-    /// Every call so far, in order.
+    /// How many of the latest calls are kept: a headless run of hours plays sounds all along, and a record
+    /// of every one would grow without end.
+    static constexpr size_t kMaxRecordedCalls = 4096;
+    /// The calls so far, in order: all of them, or the latest `kMaxRecordedCalls` or more when there
+    /// were more (the oldest half is dropped each time the record is full).
     const std::vector<AudioCall>& calls() const { return calls_; }
     /// Forgets the recorded calls (the music state stays).
     void clearCalls() { calls_.clear(); }
@@ -84,6 +89,8 @@ public:
     bool isBackgroundMusicPaused() const { return musicPaused_; }
 
 private:
+    void record(AudioCall call);
+
     std::vector<AudioCall> calls_;
     std::string music_;
     bool musicPlaying_ = false;

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -104,6 +105,51 @@ template <typename T> std::string shortestText(T value) {
     auto [ptr, ec] = std::to_chars(buf, buf + sizeof buf, value);
     if (ec != std::errc()) return {};
     return std::string(buf, ptr);
+}
+
+// Text in double quotes with backslash escapes, so a key or a text value reads back from a log line.
+std::string quotedText(const std::string& text) {
+    std::string out = "\"";
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (byte < 0x20 || byte == 0x7f) {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02x", byte);
+            out += hex;
+        } else {
+            out += c;
+        }
+    }
+    return out + "\"";
+}
+
+// `"key"=value, ...` for the debug lines around a commit; values as SQLite holds them (integers, reals
+// in round-trip form, quoted text, null).
+std::string describeChanges(const std::map<std::string, Stored>& changes) {
+    std::string out;
+    for (const auto& [key, v] : changes) {
+        if (!out.empty()) out += ", ";
+        out += quotedText(key) + "=";
+        switch (v.storageClass) {
+        case SQLITE_INTEGER:
+            out += std::to_string(static_cast<long long>(v.i));
+            break;
+        case SQLITE_FLOAT:
+            out += shortestText(v.d);
+            break;
+        case SQLITE_TEXT:
+        case SQLITE_BLOB:
+            out += quotedText(v.s);
+            break;
+        default:
+            out += "null";
+            break;
+        }
+    }
+    return out;
 }
 
 std::string uniqueDamagedName(const std::string& base) {
@@ -491,11 +537,18 @@ struct KeyValueStore::Impl {
             for (auto it = pending.begin(); rc == SQLITE_OK && it != pending.end(); ++it)
                 rc = writeRow(it->first, it->second);
         }
+        // The changes are named before and after the commit (debug lines, shown with --verbose): what
+        // follows "committed" is in the file for good, and a crash between the two lines leaves either
+        // all of them or none. The crash trials (scripts/kill-trials) check exactly that.
+        const bool announce = getLogLevel() <= LogLevel::Debug;
+        const std::string changes = announce ? describeChanges(pending) : std::string();
+        if (rc == SQLITE_OK && announce) logDebug("store: committing %s", changes.c_str());
         if (rc == SQLITE_OK) rc = execQuietly("COMMIT");
         if (rc != SQLITE_OK) {
             commitFailed(rc);
             return false;
         }
+        if (announce) logDebug("store: committed %s", changes.c_str());
         const size_t saved = pending.size();
         pending.clear();
         replay = false;

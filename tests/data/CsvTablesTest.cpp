@@ -1,4 +1,7 @@
 // The CSV reader's dialect and the tables built on it (bubble kinds, zone objects, level-map points).
+#include <fstream>
+#include <iterator>
+
 #include "DataTestSupport.h"
 
 namespace {
@@ -227,3 +230,38 @@ TEST_F(DataTest, LevelMapMissingFileHasNoDesignedLevels) {
 }
 
 } // namespace
+
+// Found by the fuzzer as the slowest input of the CSV target: one row 1800 fields wide among short rows
+// made every row read at the widest row's width, and every lookup scan all rows. Loading is linear now
+// (bench_csv times it); the records and lookups come out as before.
+TEST_F(DataTest, FuzzFoundStrayWideRowLeavesTheBubbleRecordsAndLookupsAsTheyWere) {
+    std::ifstream in(std::string(SHOOTPOP_TEST_FIXTURES) + "/data/csv_speed/stray_wide_row.csv",
+                     std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(text.empty());
+    resource("CSV/Bubble.csv", text);
+    HCSVFile reader;
+    ASSERT_TRUE(reader.openFile("CSV/Bubble.csv"));
+    ASSERT_EQ(reader.getRowCount(), 301u);
+    EXPECT_EQ(reader.getColumnCount(), 1814);
+    for (size_t row = 1; row < reader.getRowCount(); ++row)
+        EXPECT_EQ(reader.findColsData(0, "k" + std::to_string(row - 1)), int(row));
+    EXPECT_EQ(reader.findColsData(1, "6"), 7) << "the first of many";
+    EXPECT_EQ(reader.findColsData(1813, ""), 0) << "only the wide row has that column";
+    EXPECT_EQ(reader.findColsData(1814, ""), -1);
+
+    BubbleData* table = BubbleData::SharedBubbleDate();
+    table->initData();
+    ASSERT_EQ(table->GetBubbleDate().size(), 300u);
+    const BUBBLE_DATA& full = table->GetBubbleDate()[290];
+    EXPECT_EQ(full.key, "k290");
+    EXPECT_EQ(full.armatureFile, "Bubble/k290.ExportJson");
+    EXPECT_EQ(full.variantCount, 0);
+    EXPECT_EQ(full.kind, 2);
+    EXPECT_EQ(full.scoreTag, "tag290");
+    const BUBBLE_DATA& shortRow = table->GetBubbleDate()[299];
+    EXPECT_EQ(shortRow.color, "5");
+    EXPECT_EQ(shortRow.armature, "");
+    EXPECT_EQ(shortRow.scoreTag, "");
+    EXPECT_EQ(table->GetBubbleDateByKey("k123").color, "4");
+}

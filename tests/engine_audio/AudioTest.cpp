@@ -70,6 +70,23 @@ TEST(SilentAudio, RecordsEveryCallInOrder) {
     EXPECT_TRUE(audio.calls().empty());
 }
 
+// A headless run of hours plays effects all along: the record keeps the latest calls, not all of them
+// (the fuzzer's sound target grew to 1.5 GB before).
+TEST(SilentAudio, RecordKeepsTheLatestCallsOnly) {
+    SilentAudioBackend audio;
+    const size_t total = 5 * SilentAudioBackend::kMaxRecordedCalls + 7;
+    unsigned last = 0;
+    for (size_t i = 0; i < total; ++i)
+        last = audio.playEffect("sound/pop" + std::to_string(i) + ".wav", false);
+    const std::vector<AudioCall>& calls = audio.calls();
+    ASSERT_GE(calls.size(), SilentAudioBackend::kMaxRecordedCalls);
+    EXPECT_LE(calls.size(), 2 * SilentAudioBackend::kMaxRecordedCalls);
+    // The newest calls, in order, up to the last one.
+    EXPECT_EQ(calls.back().soundId, last);
+    EXPECT_EQ(calls.back().path, "sound/pop" + std::to_string(total - 1) + ".wav");
+    for (size_t i = 1; i < calls.size(); ++i) ASSERT_EQ(calls[i].soundId, calls[i - 1].soundId + 1);
+}
+
 TEST(SilentAudio, MusicMovesBetweenPlayingPausedAndStopped) {
     SilentAudioBackend audio;
     struct Step {
