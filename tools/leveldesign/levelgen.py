@@ -50,6 +50,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 LEVEL_DIR = os.path.normpath(os.path.join(HERE, "..", "..", "Resources", "Level"))
 POINT_FILE = os.path.normpath(os.path.join(HERE, "..", "..", "Resources", "CSV", "Point.csv"))
 UI_CONFIG = os.path.normpath(os.path.join(HERE, "..", "..", "Resources", "UI", "ui_cfg.json"))
+SHOTS_FILE = os.path.join(HERE, "shots.json")
 
 
 def valid(r, c):
@@ -573,11 +574,12 @@ def place_gem(b, rng, colour, rows):
     return False
 
 
-def hang_kittens(b, rng, count):
-    """Hangs kittens under the lowest cells of a few columns, each held by one or two bubbles."""
+def hang_kittens(b, rng, count, holders=COLOURS):
+    """Hangs kittens under the lowest cells of a few columns, each held by one or two bubbles.
+    Levels from 31 on also hang them under rocks (`holders`), which must break to let go."""
     bottom = {}
     for (r, c), t in b.cells.items():
-        if t in COLOURS and (c not in bottom or r > bottom[c]):
+        if (t in COLOURS or t in holders) and (c not in bottom or r > bottom[c]):
             bottom[c] = r
     placed = 0
     cols = sorted(bottom, key=lambda c: rng.random())
@@ -754,9 +756,6 @@ OLD_SHAPES = [pod_section, stripe_section, zigzag_section, pyramid_section, wall
 NEW_SHAPES = [comb_section, ladder_section, cage_section, curtain_section]
 FIRST_LATER = 31
 
-# Shots set by proving the levels with the autoplayer (tools/autoplay): level -> shots added to the
-# estimate below (negative: taken away). The estimate is a start; the proof decides.
-SHOT_TUNING = {}
 
 
 def later(number):
@@ -816,7 +815,8 @@ def later(number):
         lower = [p for p, t in b.cells.items() if t in COLOURS and p[0] >= rows // 3]
         b.stars.update(rng.sample(lower, min(len(lower), 3 + d // 12 - (1 if breather else 0))))
     elif goal_type == 1:
-        hang_kittens(b, rng, 2 + d // 14 + (1 if focus == "C" else 0) - (1 if breather else 0))
+        hang_kittens(b, rng, 2 + d // 14 + (1 if focus == "C" else 0) - (1 if breather else 0),
+                     holders=set(COLOURS) | {"#"})
     else:
         gem_colours = [COLOUR_NUMBER[COLOURS[ch]] for ch in palette]
         n_gems = 1 + d // 18 + (1 if focus == "G" and not breather else 0)
@@ -827,7 +827,7 @@ def later(number):
             place_gem(b, rng, gem_colours[0], range(2, rows - 1))
     b.clouds = {p for p in b.clouds if b.get(*p) in COLOURS}
     margin = 16 if breather else max(4, 12 - pos - chapter // 2)
-    shots = 8 + 6 * n_sections + margin + SHOT_TUNING.get(number, 0)
+    shots = 8 + 6 * n_sections + margin
     title = SHAPE_NAMES[sections[0][0]]
     return Level(number, title, b, goal_type, shots, note=name)
 
@@ -843,7 +843,21 @@ def all_levels():
         levels.append(generated(n, random.Random(n * 104729)))
     for n in range(FIRST_LATER, LEVEL_COUNT + 1):
         levels.append(later(n))
+    # The designs above estimate the shots; the proof decides them (tune.py, shots.json).
+    for lv in levels:
+        lv.shots = PROVEN_SHOTS.get(lv.number, lv.shots)
     return levels
+
+
+def proven_shots():
+    """Shots per level set by tune.py from the autoplayer's plays: {level: shots}."""
+    if not os.path.exists(SHOTS_FILE):
+        return {}
+    with open(SHOTS_FILE, encoding="utf-8") as f:
+        return {int(k): int(v) for k, v in json.load(f).items()}
+
+
+PROVEN_SHOTS = proven_shots()
 
 
 def main():

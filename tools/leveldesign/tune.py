@@ -1,0 +1,125 @@
+#!/usr/bin/env python3
+"""Sets the shots of the shipped levels from what the autoplayer needs to win them.
+
+    tools/leveldesign/tune.py --autoplay build/dev/tools/autoplay --levels 31-100 --seeds 30 -j 6
+
+For every level it plays each seed once with plenty of shots (the level's own shots plus half again,
+at least 20 more), so that every seed the autoplayer can win at all is won, and notes how many shots
+each win took. The level's shots are then the fewest with which the level's target share of those
+seeds would have been won (TARGET below: breathers easy, chapter finales hard, never outside the
+30 to 95 percent band). It writes them to tools/leveldesign/shots.json, which levelgen.py reads;
+run levelgen.py after it, then prove the result with `autoplay --levels 1-100 --seeds 30`.
+
+The shots a play needs do not depend on how many it has: the ready bubbles are drawn from the seed
+and the autoplayer picks its aims from the board, so one generous play per seed gives the whole
+picture. The proof run afterwards checks exactly that.
+"""
+
+import argparse
+import concurrent.futures
+import json
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
+SHOTS_FILE = os.path.join(HERE, "shots.json")
+sys.dont_write_bytecode = True
+sys.path.insert(0, HERE)
+import levelgen  # noqa: E402
+
+
+def target(number):
+    """The share of seeds a level should be won on: the difficulty curve of the map."""
+    if number <= 10:
+        return 0.9
+    first = number < levelgen.FIRST_LATER
+    pos = (number - (11 if first else levelgen.FIRST_LATER)) % 10
+    if pos in (0, 5):
+        return 0.85  # a breather
+    if pos == 9:
+        return 0.45  # the chapter's finale
+    return 0.78 - 0.04 * pos  # 0.74 .. 0.46 through the chapter
+
+
+def parse_range(text):
+    a, _, b = text.partition("-")
+    return range(int(a), int(b or a) + 1)
+
+
+def play(autoplay, resources, level, seed):
+    cmd = [autoplay, "--resources", resources, "--level", str(level), "--seeds", "1", "--first-seed",
+           str(seed), "-j", "1", "--json"]
+    out = subprocess.run(cmd, capture_output=True, text=True, check=False)
+    for line in out.stdout.splitlines():
+        line = line.strip()
+        if line.startswith("{"):
+            rec = json.loads(line)
+            return bool(rec["wins"]), float(rec["mean_shots_left"])
+    raise RuntimeError(f"autoplay gave no result for level {level} seed {seed}: {out.stderr.strip()}")
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    ap.add_argument("--autoplay", required=True)
+    ap.add_argument("--levels", default=f"1-{levelgen.LEVEL_COUNT}")
+    ap.add_argument("--seeds", type=int, default=30)
+    ap.add_argument("--first-seed", type=int, default=1)
+    ap.add_argument("-j", type=int, default=6)
+    args = ap.parse_args()
+
+    levels = {lv.number: lv for lv in levelgen.all_levels()}
+    wanted = [n for n in parse_range(args.levels) if n in levels]
+    work = tempfile.mkdtemp(prefix="shootpop-tune-")
+    resources = os.path.join(work, "Resources")
+    shutil.copytree(os.path.join(ROOT, "Resources"), resources)
+    generous = {}
+    for n in wanted:
+        generous[n] = levels[n].shots + max(20, levels[n].shots // 2)
+        path = os.path.join(resources, "Level", f"Level_{n}.json")
+        with open(path, encoding="utf-8") as f:
+            text = f.read()
+        text = re.sub(r'"BallNumber": \d+', f'"BallNumber": {generous[n]}', text)
+        with open(path, "w", encoding="utf-8") as f:
+            f.write(text)
+
+    needs = {n: [] for n in wanted}
+    seeds = range(args.first_seed, args.first_seed + args.seeds)
+    with concurrent.futures.ThreadPoolExecutor(max_workers=args.j) as pool:
+        jobs = {pool.submit(play, args.autoplay, resources, n, s): (n, s) for n in wanted for s in seeds}
+        for job in concurrent.futures.as_completed(jobs):
+            n, s = jobs[job]
+            won, left = job.result()
+            needs[n].append(generous[n] - int(round(left)) if won else None)
+    shutil.rmtree(work, ignore_errors=True)
+
+    shots = {}
+    if os.path.exists(SHOTS_FILE):
+        with open(SHOTS_FILE, encoding="utf-8") as f:
+            shots = {int(k): v for k, v in json.load(f).items()}
+    for n in wanted:
+        wins = sorted(x for x in needs[n] if x is not None)
+        share = target(n)
+        k = max(1, round(share * args.seeds))
+        if len(wins) < k:
+            # The autoplayer cannot reach the target even with plenty of shots: give it all it took.
+            chosen = generous[n]
+            note = f"won {len(wins)}/{args.seeds} with {generous[n]} shots: below the target"
+        else:
+            chosen = max(10, wins[k - 1])
+            note = f"target {share:.2f}: {k}/{args.seeds} seeds need at most {chosen}"
+        shots[n] = chosen
+        print(f"Level_{n:<3} shots {levels[n].shots:>3} -> {chosen:>3}   ({note})")
+    with open(SHOTS_FILE, "w", encoding="utf-8") as f:
+        json.dump({str(k): shots[k] for k in sorted(shots)}, f, indent=0)
+        f.write("\n")
+    print(f"wrote {SHOTS_FILE}; now run tools/leveldesign/levelgen.py")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
