@@ -970,7 +970,9 @@ void GameLayer::gameOver() {
     const int stars = getStarNum();
     GlobalData* global = GlobalData::sharedGlobalData();
     global->setCurrentGainScoreandStar(score, stars);
-    if (_gain_goalnum >= goalNumber_ || sign_gain_goal >= goalNumber_) {
+    // Stars uncovered by a drop are counted by the collect check alone (no piece flies for them): the
+    // level-complete sequence it started means the goal was reached.
+    if (game_win || _gain_goalnum >= goalNumber_ || sign_gain_goal >= goalNumber_) {
         playing_ = false;
         if (stars >= 1) saveData(stars);
         // A goal reached without a star is a lost level.

@@ -23,22 +23,24 @@ bool anyPopOrFall(eng::Node* parent) {
     return false;
 }
 
-// True when nothing on the board is under way: no shot, pop, fall or scroll (the springs' sway aside).
-bool boardSettled(MapLayer* board) {
+// True when no shot flies and the board stands still: ready, not scrolling.
+bool boardStill(MapLayer* board) {
     if (!board->getIsBoardReady() || board->getIsShotInFlight() || board->IsMoving()) return false;
     if (const MoveLayer* scroller = board->getMoveLayer())
         if (scroller->getIsScrolling() || scroller->getIsRising() || scroller->getIsLowering()) return false;
+    return true;
+}
+
+// True when nothing on the board is under way: no shot, pop, fall or scroll (the springs' sway aside).
+bool boardSettled(MapLayer* board) {
+    if (!boardStill(board)) return false;
     // Popping shots belong to the board itself, fixed and falling bubbles to the bubble layer.
     return !anyPopOrFall(board->getBubbleLayer()) && !anyPopOrFall(board);
 }
 
-// True when a release would fire now: the ready bubble waits still in slot 1 with nothing under way;
-// once the level's outcome is decided nothing will fire any more, and a settled board is idle too.
-bool boardIdle(MapLayer* board) {
-    if (!boardSettled(board)) return false;
+// True when a release would fire now from a still board: the ready bubble waits still in slot 1.
+bool releaseWouldFire(MapLayer* board) {
     GameLayer* layer = board->getGameLayer();
-    // The outcome is decided (a panel waits for the player) until a continue lets the level go on.
-    if (layer && !layer->getIsPlaying()) return true;
     if (board->getIsCompleted() || (layer && (layer->isGameWin() || layer->getLaveBubbleNum() <= 0)))
         return false;
     if (board->getIsReadyLock() || board->getIsReloadPending() || board->getIsReloadMoving() ||
@@ -49,7 +51,26 @@ bool boardIdle(MapLayer* board) {
     return !ready->getPicture() || ready->getPicture()->getNumberOfRunningActions() == 0;
 }
 
+// True when the outcome is decided: a panel waits for the player, until a continue lets the level go on.
+bool outcomeDecided(MapLayer* board) {
+    GameLayer* layer = board->getGameLayer();
+    return layer && !layer->getIsPlaying();
+}
+
+// True when a release would fire now: the ready bubble waits still in slot 1 with nothing under way;
+// once the level's outcome is decided nothing will fire any more, and a settled board is idle too.
+bool boardIdle(MapLayer* board) {
+    if (!boardSettled(board)) return false;
+    if (outcomeDecided(board)) return true;
+    return releaseWouldFire(board);
+}
+
+bool pendingScene() {
+    return eng::Director::getInstance()->hasPendingScene();
+}
+
 } // namespace
+
 
 bool isIdle() {
     eng::Director* director = eng::Director::getInstance();
@@ -64,6 +85,14 @@ bool isIdle() {
     for (eng::Node* child : scene->getChildren())
         if (dynamic_cast<LoadLevelLayer*>(child)) return false;
     return true;
+}
+
+bool isPlayerTurn() {
+    if (pendingScene()) return false;
+    MapLayer* board = runningBoard();
+    if (!board) return isIdle();
+    if (outcomeDecided(board)) return true;
+    return boardStill(board) && releaseWouldFire(board);
 }
 
 } // namespace app

@@ -169,6 +169,16 @@ int playScript(const std::vector<ScriptCommand>& commands) {
             if (!isIdle()) eng::logWarning("script line %d: still busy after %ld frames", c.line, n);
             break;
         }
+        case CommandKind::WaitTurn: {
+            const long limit = c.count > 0 ? c.count : kDefaultIdleLimit;
+            long n = 0;
+            do {
+                stepFrame();
+                ++n;
+            } while (n < limit && !isPlayerTurn());
+            if (!isPlayerTurn()) eng::logWarning("script line %d: no turn for the player after %ld frames", c.line, n);
+            break;
+        }
         case CommandKind::Down:
             touches().touchBegan(0, p);
             break;
@@ -453,7 +463,8 @@ void connectHost(const Options& options, ProgramSession& session) {
 
 // Launches the game (straight into --level when asked) and runs it headless or in the window; the
 // run's exit status.
-int playGame(const Options& options, const std::vector<ScriptCommand>& script, ProgramSession& session) {
+int playGame(const Options& options, const std::vector<ScriptCommand>& script, const PlayHook& play,
+             ProgramSession& session) {
     session.game = std::make_unique<AppDelegate>();
     if (!session.game->applicationDidFinishLaunching()) return 1;
     if (options.mute) SoundControl::sharedSoundControl()->setMuted(true);
@@ -464,9 +475,14 @@ int playGame(const Options& options, const std::vector<ScriptCommand>& script, P
     }
     int status = 0;
     if (options.headless) {
-        const long frames = options.frames >= 0 ? options.frames : (script.empty() ? 60 : 0);
+        // Code that plays starts where a script would, so that its record replays as a script.
+        const bool scripted = !script.empty() || play;
+        const long frames = options.frames >= 0 ? options.frames : (scripted ? 0 : 60);
         for (long i = 0; i < frames && !eng::isQuitRequested(); ++i) stepFrame();
-        if (!script.empty()) status = playScript(script);
+        if (play)
+            status = play();
+        else if (!script.empty())
+            status = playScript(script);
         if (status == 0 && !options.screenshot.empty() && !writeScreenshot(options.screenshot)) status = 1;
     } else {
         eng::WindowLoopOptions loop;
@@ -484,7 +500,7 @@ int playGame(const Options& options, const std::vector<ScriptCommand>& script, P
 }
 
 // The run up to the end of play, step by step; every step that fails ends it with its status.
-int runSteps(int argc, const char* const* argv, ProgramSession& session) {
+int runSteps(int argc, const char* const* argv, const PlayHook& play, ProgramSession& session) {
     Options options;
     std::vector<ScriptCommand> script;
     if (const auto stop = readCommandLine(argc, argv, options, script)) return *stop;
@@ -493,15 +509,19 @@ int runSteps(int argc, const char* const* argv, ProgramSession& session) {
     seedRandom(options);
     if (const auto stop = openFrame(options, session)) return *stop;
     connectHost(options, session);
-    return playGame(options, script, session);
+    return playGame(options, script, play, session);
 }
 
 } // namespace
 
 int runProgram(int argc, const char* const* argv) {
+    return runProgram(argc, argv, PlayHook());
+}
+
+int runProgram(int argc, const char* const* argv, const PlayHook& play) {
     eng::setAppInfo(programInfo());
     ProgramSession session;
-    const int status = runSteps(argc, argv, session);
+    const int status = runSteps(argc, argv, play, session);
     return session.close(status);
 }
 

@@ -43,6 +43,7 @@ struct Syntax {
 const Syntax kCommands[] = {
     {"wait", CommandKind::Wait, Syntax::Count},
     {"wait_idle", CommandKind::WaitIdle, Syntax::OptionalCount},
+    {"wait_turn", CommandKind::WaitTurn, Syntax::OptionalCount},
     {"down", CommandKind::Down, Syntax::Point},
     {"move", CommandKind::Move, Syntax::Point},
     {"up", CommandKind::Up, Syntax::Point},

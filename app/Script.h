@@ -19,13 +19,14 @@ enum class CommandKind {
     Dump,
     Booster,
     Press,
-    PressLevel
+    PressLevel,
+    WaitTurn
 };
 
 struct ScriptCommand {
     CommandKind kind = CommandKind::Wait;
     int line = 0;   // 1-based line in the script file
-    long count = 0; // wait N, wait_idle MAX (0: the default limit), press level N
+    long count = 0; // wait N, wait_idle MAX and wait_turn MAX (0: the default limit), press level N
     float x = 0.f;  // touch commands, design coordinates (origin bottom left)
     float y = 0.f;
     std::string path; // screenshot and dump; the booster's name ("bomb", "fire" or "rainbow"); press's name

@@ -1,0 +1,560 @@
+// One play of one level: the game runs exactly as `shootpop --headless --level N --seed S` runs it, and
+// every touch and wait goes through the script player, so the record of a play is a script that
+// replays it. Each shot is chosen by trying candidate aims on exact copies of the running game: a
+// forked child plays the candidate with real frames until the shot has landed and reports the board.
+
+#include "AutoPlay.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/mman.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <deque>
+#include <map>
+#include <set>
+
+#include "BoardConstants.h"
+#include "Bubble.h"
+#include "BubbleData.h"
+#include "Engine.h"
+#include "GameLayer.h"
+#include "GlobalData.h"
+#include "GuidUi.h"
+#include "Idle.h"
+#include "LevelData.h"
+#include "MapLayer.h"
+#include "PlayState.h"
+#include "Runner.h"
+#include "Script.h"
+
+namespace autoplay {
+
+namespace {
+
+// ---------------------------------------------------------------------------------------------------
+// Touches and waits, through the script player.
+
+// Runs one script line; `record` keeps it for the play's script. False when the line failed.
+bool runLine(const std::string& line, std::string* record) {
+    std::vector<app::ScriptCommand> commands;
+    std::string error;
+    if (!app::parseScript(line + "\n", commands, error)) return false;
+    if (record) *record += line + "\n";
+    return app::playScript(commands) == 0;
+}
+
+// A touch command at a design point; the numbers are written so they read back as the same floats.
+std::string pointLine(const char* command, float x, float y) {
+    char text[96];
+    std::snprintf(text, sizeof text, "%s %.9g %.9g", command, double(x), double(y));
+    return text;
+}
+
+GameLayer* playLayer() {
+    MapLayer* board = app::runningBoard();
+    return board ? board->getGameLayer() : nullptr;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// A child process must leave its parent's store alone: every file of the data folder it has open is
+// swapped for a private copy in memory, and so is every shared mapping of one (the write-ahead log's
+// index), before the child runs a single frame.
+
+bool underFolder(const std::string& path, const std::string& folder) {
+    return path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0 &&
+           path[folder.size()] == '/';
+}
+
+void privateFileCopies(const std::string& folder) {
+    DIR* fds = opendir("/proc/self/fd");
+    if (!fds) return;
+    std::vector<int> found;
+    while (dirent* e = readdir(fds)) {
+        const int fd = std::atoi(e->d_name);
+        if (fd <= 2 || fd == dirfd(fds)) continue;
+        char target[4096];
+        const std::string link = std::string("/proc/self/fd/") + e->d_name;
+        const ssize_t n = readlink(link.c_str(), target, sizeof target - 1);
+        if (n <= 0) continue;
+        target[n] = '\0';
+        if (underFolder(target, folder)) found.push_back(fd);
+    }
+    closedir(fds);
+    for (int fd : found) {
+        const int copy = memfd_create("autoplay-store", 0);
+        if (copy < 0) _exit(3);
+        char buffer[65536];
+        off_t at = 0;
+        for (ssize_t n; (n = pread(fd, buffer, sizeof buffer, at)) > 0; at += n)
+            if (pwrite(copy, buffer, size_t(n), at) != n) _exit(3);
+        if (dup2(copy, fd) < 0) _exit(3);
+        close(copy);
+    }
+}
+
+void privateMappings(const std::string& folder) {
+    FILE* maps = std::fopen("/proc/self/maps", "r");
+    if (!maps) return;
+    std::vector<std::pair<uintptr_t, uintptr_t>> shared;
+    char line[4352];
+    while (std::fgets(line, sizeof line, maps)) {
+        unsigned long start = 0, end = 0;
+        char perms[8] = {0};
+        int pathAt = 0;
+        if (std::sscanf(line, "%lx-%lx %7s %*s %*s %*s %n", &start, &end, perms, &pathAt) < 3) continue;
+        std::string path = line + pathAt;
+        while (!path.empty() && (path.back() == '\n' || path.back() == ' ')) path.pop_back();
+        if (perms[3] == 's' && underFolder(path, folder)) shared.emplace_back(start, end);
+    }
+    std::fclose(maps);
+    for (const auto& [start, end] : shared) {
+        const size_t size = end - start;
+        std::vector<char> keep(size);
+        std::memcpy(keep.data(), reinterpret_cast<void*>(start), size);
+        void* at = mmap(reinterpret_cast<void*>(start), size, PROT_READ | PROT_WRITE,
+                        MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0);
+        if (at == MAP_FAILED) _exit(3);
+        std::memcpy(at, keep.data(), size);
+    }
+}
+
+void isolateStore(const std::string& folder) {
+    privateMappings(folder);
+    privateFileCopies(folder);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// What the board looks like to the search.
+
+// Goal pieces still on the board: covered goal tiles (type 0), else bubbles of the goal's kind (a gem
+// counts by its main cell).
+int piecesLeft(MapLayer* board, GameLayer* layer) {
+    int left = 0;
+    if (layer->getGoalType() == 0) {
+        for (const DOWNDATA& tile : LevelData::getInstance()->tiles)
+            if (board->getBubble(tile.row, tile.col)) ++left;
+        return left;
+    }
+    for (const Bubble* b : board->getPlacedBubbles())
+        if (b && b->getBubbleData().key == layer->getGoalKey() && b->getBubbleData().partIndex == 0) ++left;
+    return left;
+}
+
+// Cells of the goal pieces still on the board.
+std::vector<RowCol> pieceCells(MapLayer* board, GameLayer* layer) {
+    std::vector<RowCol> cells;
+    if (layer->getGoalType() == 0) {
+        for (const DOWNDATA& tile : LevelData::getInstance()->tiles)
+            if (board->getBubble(tile.row, tile.col)) cells.push_back({tile.row, tile.col});
+        return cells;
+    }
+    for (const Bubble* b : board->getPlacedBubbles())
+        if (b && b->getBubbleData().key == layer->getGoalKey() && b->getBubbleData().partIndex == 0)
+            cells.push_back({b->getRowIndex(), b->getColumnIndex()});
+    return cells;
+}
+
+// What a candidate shot did, reported by the child that played it.
+struct Trial {
+    int valid = 0;  // the shot was fired
+    int won = 0;    // the goal was reached
+    int over = 0;   // the level ended without it
+    int pieces = 0; // goal pieces left
+    int bubbles = 0;
+    int row = -1; // landing cell
+    int col = -1;
+    int nearest = 0; // rows from the landing cell to the nearest goal piece
+};
+
+// The aim, as a touch: a release at distance kAimReach from the ready bubble at `angle` degrees.
+constexpr float kAimReach = 320.f;
+// Angles tried, in degrees above the horizontal; the board refuses flatter releases (|cos| >= 0.97).
+constexpr float kFirstAngle = 15.f;
+constexpr float kLastAngle = 165.f;
+constexpr float kAngleStep = 1.25f;
+// Candidate landing cells played out per ready kind.
+constexpr size_t kCandidatesPerKind = 7;
+// Frames a candidate shot may fly before it is given up.
+constexpr int kFlightLimit = 600;
+
+struct Aim {
+    float angle = 90.f;
+    bool swap = false;
+    RowCol cell{-1, -1};
+    double guess = 0.0; // the cheap model's opinion, to choose what is played out
+};
+
+eng::Vec2 aimPoint(MapLayer* board, float angle) {
+    const eng::Vec2 o = board->getAimOrigin();
+    const float a = angle * float(M_PI) / 180.f;
+    return eng::Vec2(o.x + kAimReach * std::cos(a), o.y + kAimReach * std::sin(a));
+}
+
+// Where a shot at `angle` is likely to stop: the shot's centre marched along its path, mirrored at
+// the side walls, until it comes within a bubble's reach of a fixed bubble (air lets it through) or
+// passes the top row; then the empty cell nearest to it, as the landing rule takes it.
+RowCol predictLanding(MapLayer* board, float angle) {
+    const eng::Vec2 start = board->getReadyPos(1);
+    const float width = 2.f * board->getLauncher()->getPosition().x;
+    const float reach = float(board::kFullRadius + board::kReadyRadius) * 32.f;
+    const float left = float(board::kReadyRadius) * 32.f, right = width - left;
+    const eng::Vec2 top = board->getPosByRowAndCol(0, 0);
+    const double rowStep = 2.0 * board::kHalfCell * 0.8657598394923444;
+    float x = start.x, y = start.y;
+    float dx = std::cos(angle * float(M_PI) / 180.f) * 4.f, dy = std::sin(angle * float(M_PI) / 180.f) * 4.f;
+    for (int step = 0; step < 2000; ++step) {
+        x += dx;
+        y += dy;
+        if (x < left) {
+            x = 2.f * left - x;
+            dx = -dx;
+        } else if (x > right) {
+            x = 2.f * right - x;
+            dx = -dx;
+        }
+        if (y > top.y) break;
+        const int row = int(std::lround((top.y - y) / rowStep));
+        for (int r = std::max(0, row - 1); r <= std::min(199, row + 1); ++r)
+            for (int c = 0; c < 11 - (r & 1); ++c) {
+                const Bubble* b = board->getBubble(r, c);
+                if (!b || !b->getIsJoined() || b->getBubbleData().kind == kBubbleKindAir) continue;
+                const eng::Vec2 p = board->getPosByRowAndCol(r, c);
+                if ((p.x - x) * (p.x - x) + (p.y - y) * (p.y - y) < reach * reach) {
+                    const auto cell = board->GetRowColByPos(int(x), int(y));
+                    return {int(cell.first), int(cell.second)};
+                }
+            }
+    }
+    const auto cell = board->GetRowColByPos(int(x), int(y));
+    return {int(cell.first), int(cell.second)};
+}
+
+// The cheap model's opinion of a shot of `key` landing in `cell`: the same-kind group it would join,
+// specials and goal pieces next to it, and how near it comes to the goal pieces.
+double guessShot(MapLayer* board, const std::string& key, RowCol cell, const std::vector<RowCol>& pieces) {
+    std::vector<RowCol> group{cell};
+    std::set<std::pair<int, int>> seen{{cell.row, cell.col}};
+    bool special = false;
+    for (size_t i = 0; i < group.size(); ++i) {
+        std::vector<RowCol> around;
+        GetAround(group[i].row, group[i].col, around);
+        for (const RowCol& n : around) {
+            const Bubble* b = board->getBubble(n.row, n.col);
+            if (!b) continue;
+            if (i == 0 && b->getBubbleData().kind != kBubbleKindOrdinary) special = true;
+            if (b->getBubbleData().key != key || !seen.insert({n.row, n.col}).second) continue;
+            group.push_back(n);
+        }
+    }
+    double guess = group.size() >= 3 ? 100.0 + 10.0 * double(group.size()) : double(group.size());
+    if (special) guess += 40.0;
+    int nearest = 200;
+    for (const RowCol& p : pieces)
+        nearest = std::min(nearest, std::abs(p.row - cell.row) + std::abs(p.col - cell.col) / 2);
+    if (!pieces.empty()) guess -= 2.0 * nearest;
+    return guess;
+}
+
+// The value of a played-out candidate: the goal above all, then the bubbles gone, then nearness to the
+// goal pieces that are left.
+double trialValue(const Trial& t, int piecesBefore, int bubblesBefore) {
+    if (!t.valid) return -1e12;
+    if (t.won) return 1e9 - t.bubbles;
+    double v = 0.0;
+    if (t.over) v -= 1e8;
+    v += 1000.0 * (piecesBefore - t.pieces);
+    v += 10.0 * (bubblesBefore - t.bubbles);
+    v -= 3.0 * t.nearest;
+    return v;
+}
+
+// The lines that play a candidate: a tap on the launcher and a wait for the swap, then the release.
+std::vector<std::string> aimLines(MapLayer* board, const Aim& aim) {
+    std::vector<std::string> lines;
+    if (aim.swap) {
+        const eng::Vec2 l = board->getLauncherLocation();
+        lines.push_back(pointLine("tap", l.x, l.y));
+        lines.push_back("wait_turn 600");
+    }
+    const eng::Vec2 p = aimPoint(board, aim.angle);
+    lines.push_back(pointLine("shoot", p.x, p.y));
+    return lines;
+}
+
+// In the child: plays the candidate until its shot has landed and reports what the board shows.
+Trial playOut(const Aim& aim) {
+    Trial t;
+    MapLayer* board = app::runningBoard();
+    GameLayer* layer = playLayer();
+    if (!board || !layer) return t;
+    const std::string readyKey = board->getReadyBubble() ? board->getReadyBubble()->getBubbleData().key : "";
+    const int shotsBefore = layer->getLaveBubbleNum();
+    std::vector<std::string> lines = aimLines(board, aim);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (!runLine(lines[i], nullptr)) return t;
+        // A swap that did not happen would shoot the other kind than the one this candidate stands for.
+        if (aim.swap && i == 1 && board->getReadyBubble() &&
+            board->getReadyBubble()->getBubbleData().key == readyKey)
+            return t;
+    }
+    if (layer->getLaveBubbleNum() >= shotsBefore) return t;
+    t.valid = 1;
+    for (int n = 0; n < kFlightLimit; ++n) {
+        eng::Director::getInstance()->step(app::kFrameTime);
+        if (layer->getGameWinStarted() || !layer->getIsPlaying()) break;
+        if (!board->IsMoving() && !board->getIsShotInFlight()) break;
+    }
+    t.won = layer->getGameWinStarted() ? 1 : 0;
+    t.over = !t.won && !layer->getIsPlaying() ? 1 : 0;
+    t.pieces = piecesLeft(board, layer);
+    t.bubbles = int(board->getPlacedBubbles().size());
+    const auto landing = board->getLandingCell();
+    t.row = int(landing.first);
+    t.col = int(landing.second);
+    t.nearest = 0;
+    for (const RowCol& p : pieceCells(board, layer)) {
+        const int d = std::abs(p.row - t.row) + std::abs(p.col - t.col) / 2;
+        if (t.nearest == 0 || d < t.nearest) t.nearest = d;
+    }
+    return t;
+}
+
+// Plays every candidate in a forked copy of this process, `jobs` at a time; answers their trials.
+std::vector<Trial> tryAll(const std::vector<Aim>& aims, int jobs, const std::string& dataDir) {
+    std::vector<Trial> trials(aims.size());
+    struct Running {
+        pid_t pid;
+        int fd;
+        size_t index;
+    };
+    std::deque<size_t> waiting;
+    for (size_t i = 0; i < aims.size(); ++i) waiting.push_back(i);
+    std::vector<Running> running;
+    std::fflush(nullptr);
+    while (!waiting.empty() || !running.empty()) {
+        while (!waiting.empty() && int(running.size()) < std::max(1, jobs)) {
+            const size_t i = waiting.front();
+            waiting.pop_front();
+            int p[2];
+            if (pipe(p) != 0) continue;
+            const pid_t pid = fork();
+            if (pid == 0) {
+                close(p[0]);
+                isolateStore(dataDir);
+                const Trial t = playOut(aims[i]);
+                const ssize_t written = write(p[1], &t, sizeof t);
+                _exit(written == ssize_t(sizeof t) ? 0 : 1);
+            }
+            close(p[1]);
+            if (pid < 0) {
+                close(p[0]);
+                continue;
+            }
+            running.push_back({pid, p[0], i});
+        }
+        // The first one still running is waited for; the report fits a pipe, so none of them blocks.
+        Running r = running.front();
+        running.erase(running.begin());
+        Trial t;
+        size_t got = 0;
+        while (got < sizeof t) {
+            const ssize_t n = read(r.fd, reinterpret_cast<char*>(&t) + got, sizeof t - got);
+            if (n <= 0) break;
+            got += size_t(n);
+        }
+        close(r.fd);
+        int status = 0;
+        waitpid(r.pid, &status, 0);
+        if (got == sizeof t) trials[r.index] = t;
+    }
+    return trials;
+}
+
+// True when a booster turned the ready bubble (nothing to swap then).
+bool isBoosterShot(const Bubble* b) {
+    return b && (b->getIsHuoQiu() || b->getIsZhaDan() || b->getIsCaiQiu());
+}
+
+// The candidates of this turn: the angles grouped by the cell they are likely to land in, one aim in
+// the middle of each group, for the ready kind and (swapped) for the next one; the most promising
+// few of each kind by the cheap model.
+std::vector<Aim> candidateAims(MapLayer* board, GameLayer* layer) {
+    const Bubble* ready = board->getReadyBubble();
+    const Bubble* next = board->getNextBubble();
+    std::vector<std::pair<float, RowCol>> landings;
+    for (float a = kFirstAngle; a <= kLastAngle + 1e-3f; a += kAngleStep)
+        landings.emplace_back(a, predictLanding(board, a));
+    std::vector<Aim> groups;
+    for (size_t i = 0; i < landings.size();) {
+        size_t j = i;
+        while (j + 1 < landings.size() && landings[j + 1].second == landings[i].second) ++j;
+        Aim aim;
+        aim.angle = (landings[i].first + landings[j].first) / 2.f;
+        aim.cell = landings[i].second;
+        groups.push_back(aim);
+        i = j + 1;
+    }
+    const std::vector<RowCol> pieces = pieceCells(board, layer);
+    std::vector<Aim> chosen;
+    auto pick = [&](const std::string& key, bool swap) {
+        std::vector<Aim> kind = groups;
+        for (Aim& a : kind) {
+            a.swap = swap;
+            a.guess = guessShot(board, key, a.cell, pieces);
+        }
+        std::stable_sort(kind.begin(), kind.end(), [](const Aim& x, const Aim& y) { return x.guess > y.guess; });
+        if (kind.size() > kCandidatesPerKind) kind.resize(kCandidatesPerKind);
+        chosen.insert(chosen.end(), kind.begin(), kind.end());
+    };
+    const std::string readyKey = ready ? ready->getBubbleData().key : "";
+    pick(readyKey, false);
+    if (next && !isBoosterShot(ready) && next->getBubbleData().key != readyKey && layer->getLaveBubbleNum() > 1)
+        pick(next->getBubbleData().key, true);
+    return chosen;
+}
+
+// Dismisses the opening tutorial's picture steps as a player does, with its skip button.
+void passTutorial(std::string& record) {
+    for (int i = 0; i < 12; ++i) {
+        GameLayer* layer = playLayer();
+        auto* tutorial = layer ? dynamic_cast<GuidUi*>(layer->getChildByTag(board::kTagTutorial)) : nullptr;
+        if (!tutorial || tutorial->isFinished() || tutorial->getFinger()) return;
+        if (!runLine("press guid_skip_pic", &record)) return;
+        runLine("wait 30", &record);
+    }
+}
+
+// The whole play, inside the program's run: answers 0, the result in `out`.
+int playTurns(PlayResult& out, const std::string& dataDir, int candidateJobs) {
+    std::string& record = out.script;
+    runLine("wait_idle", &record);
+    passTutorial(record);
+    runLine("wait_turn", &record);
+    MapLayer* board = app::runningBoard();
+    GameLayer* layer = playLayer();
+    if (!board || !layer) {
+        out.error = "the play scene did not open";
+        return 0;
+    }
+    const int shots = LevelData::getInstance()->ballNumber;
+    int stalls = 0;
+    while (layer->getIsPlaying() && out.shotsUsed < shots + 10 && stalls < 3) {
+        board = app::runningBoard();
+        if (!board || !app::isPlayerTurn() || !board->getReadyBubble()) {
+            if (std::getenv("AUTOPLAY_TRACE") && board) {
+                int waiting = 0, falling = 0, popping = 0;
+                for (eng::Node* child : board->getBubbleLayer()->getChildren()) {
+                    if (child->getTag() == board::kTagPopping) ++popping;
+                    if (auto* b = dynamic_cast<Bubble*>(child)) {
+                        if (b->getIsWaitRemove()) {
+                            ++waiting;
+                            std::fprintf(stderr, "waiting %s %d,%d\n", b->getBubbleData().key.c_str(),
+                                         b->getRowIndex(), b->getColumnIndex());
+                        }
+                        if (b->getIsfall()) {
+                            ++falling;
+                            if (falling < 6)
+                                std::fprintf(stderr, "fallen %s %d,%d body %p pic %p y %.0f removing %d\n",
+                                             b->getBubbleData().key.c_str(), b->getRowIndex(), b->getColumnIndex(),
+                                             (void*)b->GetBody(), (void*)b->getPicture(),
+                                             b->getPicture() ? double(b->getPicture()->getPosition().y) : 0.0,
+                                             int(b->getIsRemoving()));
+                        }
+                    }
+                }
+                const Bubble* r = board->getSlot1Bubble();
+                std::fprintf(stderr, "stall: idle %d ready %p moving %d waiting %d falling %d popping %d slot1 %p %d %d\n",
+                             int(app::isIdle()), (void*)board->getReadyBubble(), int(board->IsMoving()), waiting,
+                             falling, popping, (const void*)r, r ? int(r->getIsMoving()) : -1,
+                             r ? int(r->getIsReadyMove()) : -1);
+            }
+            ++stalls;
+            runLine("wait_turn", &record);
+            continue;
+        }
+        const int piecesBefore = piecesLeft(board, layer);
+        const int bubblesBefore = int(board->getPlacedBubbles().size());
+        const std::vector<Aim> aims = candidateAims(board, layer);
+        const std::vector<Trial> trials = tryAll(aims, candidateJobs, dataDir);
+        size_t best = 0;
+        double bestValue = -1e13;
+        for (size_t i = 0; i < aims.size(); ++i) {
+            const double v = trialValue(trials[i], piecesBefore, bubblesBefore);
+            if (v > bestValue) {
+                bestValue = v;
+                best = i;
+            }
+        }
+        Aim aim;
+        if (!aims.empty() && trials[best].valid) aim = aims[best];
+        if (std::getenv("AUTOPLAY_TRACE"))
+            std::fprintf(stderr, "shot %d: %zu candidates, best %.1f deg%s value %.0f cell %d,%d\n", out.shotsUsed + 1,
+                         aims.size(), double(aim.angle), aim.swap ? " swapped" : "", bestValue, trials[best].row,
+                         trials[best].col);
+        const int shotsBefore = layer->getLaveBubbleNum();
+        for (const std::string& line : aimLines(board, aim)) runLine(line, &record);
+        if (layer->getLaveBubbleNum() < shotsBefore) {
+            ++out.shotsUsed;
+            stalls = 0;
+        } else {
+            ++stalls;
+        }
+        runLine("wait_turn", &record);
+    }
+    if (const char* trace = std::getenv("AUTOPLAY_TRACE"))
+        if (FILE* f = std::fopen(trace, "w")) {
+            std::fputs(record.c_str(), f);
+            std::fclose(f);
+        }
+    if (layer->getIsPlaying()) {
+        out.error = "the level did not come to an end";
+        return 0;
+    }
+    out.finished = true;
+    if (std::getenv("AUTOPLAY_TRACE"))
+        std::fprintf(stderr, "end: playing %d win %d stars %d score %d\n", int(layer->getIsPlaying()),
+                     int(GlobalData::sharedGlobalData()->getGameWin()), layer->getStarNum(), layer->getScore());
+    out.won = GlobalData::sharedGlobalData()->getGameWin();
+    out.stars = out.won ? layer->getStarNum() : 0;
+    out.score = layer->getScore();
+    // Shots in hand when the goal is reached are what the level leaves to spare (no booster adds any).
+    out.shotsLeft = out.won ? std::max(0, shots - out.shotsUsed) : 0;
+    return 0;
+}
+
+} // namespace
+
+PlayResult playLevel(const std::string& resources, const std::string& programPath, const std::string& dataDir,
+                     int level, long seed, int candidateJobs) {
+    PlayResult out;
+    out.level = level;
+    out.seed = seed;
+    std::vector<std::string> args = {programPath.empty() ? "shootpop" : programPath,
+                                     "--headless",
+                                     "--seed",
+                                     std::to_string(seed),
+                                     "--level",
+                                     std::to_string(level),
+                                     "--data-dir",
+                                     dataDir};
+    if (!resources.empty()) {
+        args.push_back("--resources");
+        args.push_back(resources);
+    }
+    std::vector<const char*> argv;
+    for (const std::string& a : args) argv.push_back(a.c_str());
+    argv.push_back(nullptr);
+    const int status = app::runProgram(int(args.size()), argv.data(),
+                                       [&] { return playTurns(out, dataDir, candidateJobs); });
+    if (status != 0 && out.error.empty()) out.error = "the program ended with status " + std::to_string(status);
+    return out;
+}
+
+} // namespace autoplay

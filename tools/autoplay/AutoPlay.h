@@ -1,0 +1,69 @@
+// The autoplayer: plays levels through a player's touches and proves how often they can be won.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace autoplay {
+
+/// How the autoplayer plays and how many plays it makes.
+struct PlanOptions {
+    std::string resources;   ///< resource folder ("" = found from the program's path)
+    std::string programPath; ///< argv[0], to find the resources
+    int firstLevel = 1;
+    int lastLevel = 1;
+    int seeds = 1;      ///< plays per level, seeds firstSeed, firstSeed + 1, ...
+    long firstSeed = 1; ///< seed of the first play of every level
+    int jobs = 1;       ///< processes at once (plays, and the candidate shots of a play)
+    bool keepScript = false;
+};
+
+/// The end of one play.
+struct PlayResult {
+    int level = 0;
+    long seed = 0;
+    bool finished = false; ///< the play reached an outcome (false: the run failed or ran out of time)
+    bool won = false;
+    int stars = 0;
+    int score = 0;
+    int shotsUsed = 0;
+    int shotsLeft = 0;  ///< shots still in hand when the goal was reached (0 when lost)
+    std::string script; ///< the touches and waits of the play, as a headless script
+    std::string error;  ///< why the play did not finish
+};
+
+/// The figures of one level over its plays.
+struct LevelFigures {
+    int level = 0;
+    int plays = 0;
+    int wins = 0;
+    int stars[4] = {0, 0, 0, 0}; ///< plays ending with 0, 1, 2, 3 stars (a lost play has 0)
+    double shotsLeftSum = 0.0;   ///< over won plays
+    int goalType = 0;
+    std::string goalKey;
+    int goalNumber = 0;
+    int shots = 0; ///< the level's own shots
+    std::vector<PlayResult> results;
+
+    double winRate() const { return plays > 0 ? double(wins) / plays : 0.0; }
+    double starShare(int n) const { return plays > 0 ? double(stars[n]) / plays : 0.0; }
+    /// Mean shots still in hand over the won plays (0 when none was won).
+    double meanShotsLeft() const { return wins > 0 ? shotsLeftSum / wins : 0.0; }
+    /// The first won play, or null.
+    const PlayResult* firstWin() const;
+};
+
+/// Plays one level with one seed in this process, through the shootpop program's own headless start
+/// (a fresh store in `dataDir`); `candidateJobs` candidate shots are tried at once.
+PlayResult playLevel(const std::string& resources, const std::string& programPath, const std::string& dataDir,
+                     int level, long seed, int candidateJobs);
+
+/// Plays every level of the plan over its seeds, `jobs` processes at once, each play in a process
+/// of its own; answers the figures by level. A level that cannot be played has 0 plays and the
+/// reason in `error`.
+std::vector<LevelFigures> proveLevels(const PlanOptions& plan, std::string& error);
+
+/// One JSON object on one line: level, plays, wins, win_rate, stars, mean_shots_left.
+std::string figuresJson(const LevelFigures& f);
+
+} // namespace autoplay
