@@ -619,18 +619,11 @@ def generated(number, rng):
     if tier >= 5:
         for p in rng.sample([p for p, t in b.cells.items() if t in COLOURS], 3 + tier // 2):
             b.clouds.add(p)
-    if goal_type == 0:
-        lower = [p for p, t in b.cells.items() if t in COLOURS and p[0] >= rows // 3]
-        b.stars.update(rng.sample(lower, min(len(lower), 3 + tier // 4)))
-    elif goal_type == 1:
-        hang_kittens(b, rng, 3 + tier // 6)
-    else:
-        gem_colours = [COLOUR_NUMBER[COLOURS[ch]] for ch in palette]
-        for i in range(1 + tier // 6):
-            band = range(rows // 4 + i * rows // 6, rows - 2)
-            place_gem(b, rng, gem_colours[i % len(gem_colours)], band)
-        if not any(t.startswith("G") for t in b.cells.values()):
-            place_gem(b, rng, gem_colours[0], range(2, rows - 1))
+    # The goal pieces spread from the bottom to a quarter of the way down (to the top from level 21),
+    # so the whole tower has to be worked through, not just its lowest neck.
+    top_row = 2 if tier >= 10 else max(2, rows // 4)
+    counts = {0: 3 + tier // 4, 1: 3 + tier // 6, 2: 1 + tier // 6}
+    place_goal(b, rng, goal_type, counts[goal_type], top_row, palette)
     b.clouds = {p for p in b.clouds if b.get(*p) in COLOURS}
     # About six shots per section plus a margin that shrinks from 14 to 4.
     shots = 8 + 6 * n_sections + max(4, 14 - tier // 2)
@@ -758,6 +751,49 @@ FIRST_LATER = 31
 
 
 
+def place_goal(b, rng, goal_type, n, top_row, palette):
+    """Lays `n` goal pieces (stars, kittens or gems), one per band of rows from the bottom of the board
+    up to `top_row`: cutting the lowest neck frees only the lowest band's pieces."""
+    rows = b.rows()
+    if goal_type == 0:
+        for lo, hi in bands(top_row, rows, n):
+            cells = [p for p, t in b.cells.items() if t in COLOURS and lo <= p[0] < hi and p not in b.stars]
+            if cells:
+                b.stars.add(rng.choice(sorted(cells)))
+    elif goal_type == 1:
+        for lo, hi in bands(max(2, top_row), rows + 1, n):
+            hang_kitten_in(b, rng, lo, hi)
+    else:
+        gem_colours = [COLOUR_NUMBER[COLOURS[ch]] for ch in palette]
+        for i, (lo, hi) in enumerate(bands(max(2, top_row), rows - 1, n)):
+            place_gem(b, rng, gem_colours[i % len(gem_colours)], range(lo, hi))
+        if not any(t.startswith("G") for t in b.cells.values()):
+            place_gem(b, rng, gem_colours[0], range(2, rows - 1))
+
+
+def bands(lo, hi, n):
+    """`n` row ranges from `lo` to `hi`, the lowest first (the first pieces the player reaches)."""
+    n = max(1, n)
+    edges = [lo + ((hi - lo) * i) // n for i in range(n + 1)]
+    return [(edges[i], edges[i + 1]) for i in reversed(range(n)) if edges[i + 1] > edges[i]]
+
+
+def hang_kitten_in(b, rng, lo, hi):
+    """Hangs one kitten under a bubble of rows lo .. hi - 1 whose cell below is free, the lowest such
+    bubble of the band first; false when the band has none."""
+    spots = []
+    for (r, c), t in b.cells.items():
+        if lo <= r + 1 < hi and (t in COLOURS or t == "#"):
+            for n in around(r, c):
+                if n[0] == r + 1 and n not in b.cells and n[0] > 0:
+                    spots.append(n)
+    if not spots:
+        return False
+    deepest = max(p[0] for p in spots)
+    b.put(*rng.choice(sorted(p for p in set(spots) if p[0] >= deepest - 2)), "C")
+    return True
+
+
 def later(number):
     rng = random.Random(number * 104729)
     chapter, pos = divmod(number - FIRST_LATER, 10)
@@ -811,20 +847,14 @@ def later(number):
     n_clouds = amount("~", 3)
     colour_cells = [p for p, t in b.cells.items() if t in COLOURS]
     b.clouds.update(rng.sample(colour_cells, min(len(colour_cells), n_clouds)))
-    if goal_type == 0:
-        lower = [p for p, t in b.cells.items() if t in COLOURS and p[0] >= rows // 3]
-        b.stars.update(rng.sample(lower, min(len(lower), 3 + d // 12 - (1 if breather else 0))))
-    elif goal_type == 1:
-        hang_kittens(b, rng, 2 + d // 14 + (1 if focus == "C" else 0) - (1 if breather else 0),
-                     holders=set(COLOURS) | {"#"})
-    else:
-        gem_colours = [COLOUR_NUMBER[COLOURS[ch]] for ch in palette]
-        n_gems = 1 + d // 18 + (1 if focus == "G" and not breather else 0)
-        for i in range(n_gems):
-            band = range(rows // 4 + (i * rows) // (2 * n_gems), rows - 2)
-            place_gem(b, rng, gem_colours[i % len(gem_colours)], band)
-        if not any(t.startswith("G") for t in b.cells.values()):
-            place_gem(b, rng, gem_colours[0], range(2, rows - 1))
+    # Goal pieces are spread over the whole height, one band each from the bottom up, so the goal
+    # asks for the whole tower: cutting the lowest neck frees only the lowest band's pieces. From the
+    # middle of a chapter on, the top band reaches into the ceiling, which only matches can clear.
+    top_row = 1 if (pos >= 4 and not breather) else max(2, rows // 4 - 2 * chapter)
+    counts = {0: 3 + d // 12 - (1 if breather else 0),
+              1: 2 + d // 14 + (1 if focus == "C" else 0) - (1 if breather else 0),
+              2: 1 + d // 18 + (1 if focus == "G" and not breather else 0)}
+    place_goal(b, rng, goal_type, counts[goal_type], top_row, palette)
     b.clouds = {p for p in b.clouds if b.get(*p) in COLOURS}
     margin = 16 if breather else max(4, 12 - pos - chapter // 2)
     shots = 8 + 6 * n_sections + margin

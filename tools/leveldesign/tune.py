@@ -79,7 +79,7 @@ def main():
     shutil.copytree(os.path.join(ROOT, "Resources"), resources)
     generous = {}
     for n in wanted:
-        generous[n] = levels[n].shots + max(20, levels[n].shots // 2)
+        generous[n] = levels[n].shots + max(15, levels[n].shots // 3)
         path = os.path.join(resources, "Level", f"Level_{n}.json")
         with open(path, encoding="utf-8") as f:
             text = f.read()
