@@ -895,6 +895,9 @@ def main():
     ap.add_argument("--show", action="append", default=[], help="draw level N (or 'all')")
     ap.add_argument("--check", action="store_true", help="check only; write nothing")
     ap.add_argument("--out", default=LEVEL_DIR, help="folder for the level files")
+    ap.add_argument("--verify", action="store_true",
+                    help="write nothing; fail when a shipped level file, the map points or levelCount "
+                         "differ from what the designs give")
     args = ap.parse_args()
     levels = all_levels()
     bad = False
@@ -909,12 +912,15 @@ def main():
     kinds = set()
     for lv in levels:
         kinds |= {kind_of(t) for t in lv.board.cells.values()}
-        print(lv.summary())
+        if not args.verify:
+            print(lv.summary())
         if "all" in args.show or str(lv.number) in args.show:
             print(lv.board.draw() + "\n")
     missing = set(SPECIALS.values()) | {GEM_KEY} | set(COLOURS.values())
     if missing - kinds:
         print(f"warning: no level uses {sorted(missing - kinds)}", file=sys.stderr)
+    if args.verify:
+        return verify(levels)
     if not args.check:
         os.makedirs(args.out, exist_ok=True)
         for lv in levels:
@@ -936,6 +942,32 @@ def map_points(count):
         i = (n - 1) % 10
         lines.append(f"{n},{MAP_PATH_X[i]:.1f},{160.0 + 105.0 * i:.1f},0,{(n - 1) // 10 + 1}")
     return "\n".join(lines) + "\n"
+
+
+def verify(levels):
+    """The shipped files are exactly what the designs give: none edited by hand, none left over."""
+    def read(path):
+        try:
+            with open(path, encoding="utf-8") as f:
+                return f.read()
+        except OSError:
+            return None
+    bad = [f"Level_{lv.number}.json" for lv in levels
+           if read(os.path.join(LEVEL_DIR, f"Level_{lv.number}.json")) != lv.to_json()]
+    extra = os.path.join(LEVEL_DIR, f"Level_{len(levels) + 1}.json")
+    if os.path.exists(extra):
+        bad.append(f"{os.path.basename(extra)} (beyond the last level)")
+    if read(POINT_FILE) != map_points(len(levels)):
+        bad.append("CSV/Point.csv")
+    config = read(UI_CONFIG) or ""
+    count = re.search(r'"levelCount"\s*:\s*(-?\d+)', config)
+    if not count or int(count.group(1)) != len(levels):
+        bad.append("UI/ui_cfg.json levelCount")
+    for name in bad:
+        print(f"levelgen: {name} differs from the designs; run tools/leveldesign/levelgen.py", file=sys.stderr)
+    if not bad:
+        print(f"levelgen: the {len(levels)} shipped levels, the map points and levelCount match the designs")
+    return 1 if bad else 0
 
 
 def write_map(count):

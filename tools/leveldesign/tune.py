@@ -3,8 +3,8 @@
 
     tools/leveldesign/tune.py --autoplay build/dev/tools/autoplay --levels 31-100 --seeds 30 -j 6
 
-For every level it plays each seed once with plenty of shots (the level's own shots plus half again,
-at least 20 more), so that every seed the autoplayer can win at all is won, and notes how many shots
+For every level it plays each seed once with plenty of shots (the level's own shots plus a third, at
+least 15 more), so that every seed the autoplayer can win at all is won, and notes how many shots
 each win took. The level's shots are then the fewest with which the level's target share of those
 seeds would have been won (TARGET below: breathers easy, chapter finales hard, never outside the
 30 to 95 percent band). It writes them to tools/leveldesign/shots.json, which levelgen.py reads;
