@@ -162,7 +162,10 @@ void MoveLayer::upBackground() {
         return;
     }
     lowest = utility_->getLowestY();
-    if (lowest > float(bandTop_) && !lowering_) {
+    // The lowering also starts again when the utility stopped it on its own (the lowest point dipped to
+    // the band for a frame, a shot landing below it, while pops held this frame back): left as it was,
+    // the board would stay lowering without moving, out of the player's sight for the rest of the level.
+    if (lowest > float(bandTop_) && (!lowering_ || !utility_->getIsMovingDown())) {
         lowering_ = true;
         utility_->moveDown();
     }

@@ -92,7 +92,10 @@ bool isPlayerTurn() {
     MapLayer* board = runningBoard();
     if (!board) return isIdle();
     if (outcomeDecided(board)) return true;
-    return boardStill(board) && releaseWouldFire(board);
+    // The board takes a shot while it rises or lowers, only not while it scrolls.
+    if (!board->getIsBoardReady() || board->getIsShotInFlight() || board->IsMoving()) return false;
+    if (board->getMoveLayer() && board->getMoveLayer()->getIsScrolling()) return false;
+    return releaseWouldFire(board);
 }
 
 } // namespace app

@@ -9,8 +9,9 @@ namespace app {
 bool isIdle();
 
 /// True when it is the player's turn (the script player's wait_turn): in play, a release would fire now
-/// or the level's outcome is decided, whatever still pops or falls elsewhere on the board (bubbles
-/// on their way to the jars do not keep a player from aiming); elsewhere the same as isIdle().
+/// or the level's outcome is decided, whatever still pops, falls or settles elsewhere (bubbles on their
+/// way to the jars and a board that rises or lowers do not keep a player from aiming, a scroll does);
+/// elsewhere the same as isIdle().
 bool isPlayerTurn();
 
 } // namespace app

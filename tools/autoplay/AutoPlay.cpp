@@ -21,6 +21,7 @@
 #include <set>
 
 #include "BoardConstants.h"
+#include "BodyBridge.h"
 #include "Bubble.h"
 #include "BubbleData.h"
 #include "Engine.h"
@@ -30,6 +31,7 @@
 #include "Idle.h"
 #include "LevelData.h"
 #include "MapLayer.h"
+#include "MoveLayer.h"
 #include "PlayState.h"
 #include "Runner.h"
 #include "Script.h"
@@ -171,6 +173,7 @@ struct Trial {
     int row = -1; // landing cell
     int col = -1;
     int nearest = 0; // rows from the landing cell to the nearest goal piece
+    int frames = 0;  // frames the candidate was played for
 };
 
 // The aim, as a touch: a release at distance kAimReach from the ready bubble at `angle` degrees.
@@ -180,7 +183,7 @@ constexpr float kFirstAngle = 15.f;
 constexpr float kLastAngle = 165.f;
 constexpr float kAngleStep = 1.25f;
 // Candidate landing cells played out per ready kind.
-constexpr size_t kCandidatesPerKind = 7;
+constexpr size_t kCandidatesPerKind = 4;
 // Frames a candidate shot may fly before it is given up.
 constexpr int kFlightLimit = 600;
 
@@ -275,17 +278,37 @@ double trialValue(const Trial& t, int piecesBefore, int bubblesBefore) {
     return v;
 }
 
-// The lines that play a candidate: a tap on the launcher and a wait for the swap, then the release.
-std::vector<std::string> aimLines(MapLayer* board, const Aim& aim) {
-    std::vector<std::string> lines;
+// Frames to wait before the launcher takes a tap: a ready bubble that has just arrived rests a moment
+// (its short pause action) and refuses to swap until then. Counted by stepping the game, which is
+// what the recorded wait then stands for.
+constexpr int kSwapWaitLimit = 120;
+long settleForSwap(MapLayer* board) {
+    long frames = 0;
+    while (frames < kSwapWaitLimit) {
+        const Bubble* slot1 = board->getSlot1Bubble();
+        if (!slot1 || !slot1->getActionByTag(board::kActionTagReady)) break;
+        eng::Director::getInstance()->step(app::kFrameTime);
+        ++frames;
+    }
+    return frames;
+}
+
+// Plays a candidate's lines (a swap first when it asks for one: the wait for the launcher, a tap on
+// it and a wait for the swap; then the release); `record` keeps them. False when a line failed.
+bool playAim(MapLayer* board, const Aim& aim, std::string* record) {
     if (aim.swap) {
+        const Bubble* ready = board->getReadyBubble();
+        const std::string before = ready ? ready->getBubbleData().key : "";
+        const long frames = settleForSwap(board);
+        if (frames > 0 && record) *record += "wait " + std::to_string(frames) + "\n";
         const eng::Vec2 l = board->getLauncherLocation();
-        lines.push_back(pointLine("tap", l.x, l.y));
-        lines.push_back("wait_turn 600");
+        if (!runLine(pointLine("tap", l.x, l.y), record) || !runLine("wait_turn 600", record)) return false;
+        // A swap that did not happen would shoot the other kind than the one the candidate stands for.
+        ready = board->getReadyBubble();
+        if (!ready || ready->getBubbleData().key == before) return false;
     }
     const eng::Vec2 p = aimPoint(board, aim.angle);
-    lines.push_back(pointLine("shoot", p.x, p.y));
-    return lines;
+    return runLine(pointLine("shoot", p.x, p.y), record);
 }
 
 // In the child: plays the candidate until its shot has landed and reports what the board shows.
@@ -294,19 +317,12 @@ Trial playOut(const Aim& aim) {
     MapLayer* board = app::runningBoard();
     GameLayer* layer = playLayer();
     if (!board || !layer) return t;
-    const std::string readyKey = board->getReadyBubble() ? board->getReadyBubble()->getBubbleData().key : "";
     const int shotsBefore = layer->getLaveBubbleNum();
-    std::vector<std::string> lines = aimLines(board, aim);
-    for (size_t i = 0; i < lines.size(); ++i) {
-        if (!runLine(lines[i], nullptr)) return t;
-        // A swap that did not happen would shoot the other kind than the one this candidate stands for.
-        if (aim.swap && i == 1 && board->getReadyBubble() &&
-            board->getReadyBubble()->getBubbleData().key == readyKey)
-            return t;
-    }
+    if (!playAim(board, aim, nullptr)) return t;
     if (layer->getLaveBubbleNum() >= shotsBefore) return t;
     t.valid = 1;
     for (int n = 0; n < kFlightLimit; ++n) {
+        ++t.frames;
         eng::Director::getInstance()->step(app::kFrameTime);
         if (layer->getGameWinStarted() || !layer->getIsPlaying()) break;
         if (!board->IsMoving() && !board->getIsShotInFlight()) break;
@@ -470,6 +486,10 @@ int playTurns(PlayResult& out, const std::string& dataDir, int candidateJobs) {
                     }
                 }
                 const Bubble* r = board->getSlot1Bubble();
+                const MoveLayer* m = board->getMoveLayer();
+                std::fprintf(stderr, "scroller %d %d %d win %d pic actions %ld\n", int(m->getIsScrolling()),
+                             int(m->getIsRising()), int(m->getIsLowering()), int(layer->isGameWin()),
+                             r && r->getPicture() ? long(r->getPicture()->getNumberOfRunningActions()) : -1L);
                 std::fprintf(stderr, "stall: idle %d ready %p moving %d waiting %d falling %d popping %d slot1 %p %d %d\n",
                              int(app::isIdle()), (void*)board->getReadyBubble(), int(board->IsMoving()), waiting,
                              falling, popping, (const void*)r, r ? int(r->getIsMoving()) : -1,
@@ -495,11 +515,28 @@ int playTurns(PlayResult& out, const std::string& dataDir, int candidateJobs) {
         Aim aim;
         if (!aims.empty() && trials[best].valid) aim = aims[best];
         if (std::getenv("AUTOPLAY_TRACE"))
+            std::fprintf(stderr, "frames:");
+        if (std::getenv("AUTOPLAY_TRACE"))
+            for (const Trial& t : trials) std::fprintf(stderr, " %d", t.frames);
+        if (std::getenv("AUTOPLAY_TRACE"))
+            bridge::forEachBubbleBody(board->getWorld(), [](b2Body*, const Bubble* b) {
+                if (b->getIsShanDianRemoving() || b->getIsWaitRemove())
+                    std::fprintf(stderr, "guard: %s %d,%d lightning-removing %d wait %d removing %d\n",
+                                 b->getBubbleData().key.c_str(), b->getRowIndex(), b->getColumnIndex(),
+                                 int(b->getIsShanDianRemoving()), int(b->getIsWaitRemove()), int(b->getIsRemoving()));
+                return false;
+            });
+        if (std::getenv("AUTOPLAY_TRACE"))
+            std::fprintf(stderr, "scroll: scrolling %d rising %d lowering %d offset %.0f lowest row %d\n",
+                         int(board->getMoveLayer()->getIsScrolling()), int(board->getMoveLayer()->getIsRising()),
+                         int(board->getMoveLayer()->getIsLowering()), double(board->getScrollOffset()),
+                         board->getMoveLayer()->getLowestRow());
+        if (std::getenv("AUTOPLAY_TRACE"))
             std::fprintf(stderr, "shot %d: %zu candidates, best %.1f deg%s value %.0f cell %d,%d\n", out.shotsUsed + 1,
                          aims.size(), double(aim.angle), aim.swap ? " swapped" : "", bestValue, trials[best].row,
                          trials[best].col);
         const int shotsBefore = layer->getLaveBubbleNum();
-        for (const std::string& line : aimLines(board, aim)) runLine(line, &record);
+        playAim(board, aim, &record);
         if (layer->getLaveBubbleNum() < shotsBefore) {
             ++out.shotsUsed;
             stalls = 0;
