@@ -621,9 +621,9 @@ def generated(number, rng):
             b.clouds.add(p)
     # The goal pieces spread from the bottom to a quarter of the way down (to the top from level 21),
     # so the whole tower has to be worked through, not just its lowest neck.
-    top_row = 2 if tier >= 10 else max(2, rows // 4)
+    top_row = 2
     counts = {0: 3 + tier // 4, 1: 3 + tier // 6, 2: 1 + tier // 6}
-    place_goal(b, rng, goal_type, counts[goal_type], top_row, palette)
+    place_goal(b, rng, goal_type, counts[goal_type] + MORE_PIECES.get(number, 0), top_row, palette)
     b.clouds = {p for p in b.clouds if b.get(*p) in COLOURS}
     # About six shots per section plus a margin that shrinks from 14 to 4.
     shots = 8 + 6 * n_sections + max(4, 14 - tier // 2)
@@ -751,6 +751,11 @@ FIRST_LATER = 31
 
 
 
+# Goal pieces added where the proof found a board won with a handful of shots (a level needs at least
+# ten shots, and more than 95 percent of seeds won is too easy): level -> extra pieces.
+MORE_PIECES = {}
+
+
 def place_goal(b, rng, goal_type, n, top_row, palette):
     """Lays `n` goal pieces (stars, kittens or gems), one per band of rows from the bottom of the board
     up to `top_row`: cutting the lowest neck frees only the lowest band's pieces."""
@@ -850,11 +855,11 @@ def later(number):
     # Goal pieces are spread over the whole height, one band each from the bottom up, so the goal
     # asks for the whole tower: cutting the lowest neck frees only the lowest band's pieces. From the
     # middle of a chapter on, the top band reaches into the ceiling, which only matches can clear.
-    top_row = 1 if (pos >= 4 and not breather) else max(2, rows // 4 - 2 * chapter)
+    top_row = 1 if (pos >= 4 and not breather) else 2
     counts = {0: 3 + d // 12 - (1 if breather else 0),
               1: 2 + d // 14 + (1 if focus == "C" else 0) - (1 if breather else 0),
               2: 1 + d // 18 + (1 if focus == "G" and not breather else 0)}
-    place_goal(b, rng, goal_type, counts[goal_type], top_row, palette)
+    place_goal(b, rng, goal_type, counts[goal_type] + MORE_PIECES.get(number, 0), top_row, palette)
     b.clouds = {p for p in b.clouds if b.get(*p) in COLOURS}
     margin = 16 if breather else max(4, 12 - pos - chapter // 2)
     shots = 8 + 6 * n_sections + margin

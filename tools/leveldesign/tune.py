@@ -34,21 +34,32 @@ import levelgen  # noqa: E402
 
 
 def target(number):
-    """The share of seeds a level should be won on: the difficulty curve of the map."""
-    if number <= 10:
+    """The share of seeds a level should be won on: the difficulty curve of the map. The autoplayer
+    plays better than most people, so the curve keeps to the easy side of the 30 to 95 percent band,
+    with room on both sides for the seeds it was not tuned on."""
+    if number <= FIRST_LEVELS:
         return 0.9
     first = number < levelgen.FIRST_LATER
     pos = (number - (11 if first else levelgen.FIRST_LATER)) % 10
     if pos in (0, 5):
-        return 0.85  # a breather
+        return 0.8  # a breather
     if pos == 9:
-        return 0.45  # the chapter's finale
-    return 0.78 - 0.04 * pos  # 0.74 .. 0.46 through the chapter
+        return 0.5  # the ten's finale
+    return 0.8 - 0.025 * pos  # 0.775 .. 0.6 through the ten
+
+
+# The first levels teach: they keep the shots they were drawn with (the autoplayer wins them with a
+# handful) and only get more when it cannot win them often enough.
+FIRST_LEVELS = 10
 
 
 def parse_range(text):
-    a, _, b = text.partition("-")
-    return range(int(a), int(b or a) + 1)
+    """Levels as "A-B", "N" or a comma list of either."""
+    out = []
+    for part in text.split(","):
+        a, _, b = part.partition("-")
+        out += range(int(a), int(b or a) + 1)
+    return out
 
 
 def play(autoplay, resources, level, seed):
@@ -65,15 +76,44 @@ def play(autoplay, resources, level, seed):
 
 def main():
     ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
-    ap.add_argument("--autoplay", required=True)
+    ap.add_argument("--autoplay", help="the autoplay program (build/<dir>/tools/autoplay)")
     ap.add_argument("--levels", default=f"1-{levelgen.LEVEL_COUNT}")
     ap.add_argument("--seeds", type=int, default=30)
     ap.add_argument("--first-seed", type=int, default=1)
     ap.add_argument("-j", type=int, default=6)
+    ap.add_argument("--from-log", help="take the plays from the output of an earlier run instead of "
+                                       "playing (to try another curve)")
     args = ap.parse_args()
 
     levels = {lv.number: lv for lv in levelgen.all_levels()}
     wanted = [n for n in parse_range(args.levels) if n in levels]
+    if args.from_log:
+        needs, generous = read_log(args.from_log)
+        wanted = [n for n in wanted if n in needs]
+        args.seeds = max(len(v) for v in needs.values())
+    else:
+        if not args.autoplay:
+            ap.error("--autoplay is needed to play")
+        needs, generous = play_all(args, levels, wanted)
+    choose(args, levels, wanted, needs, generous)
+    return 0
+
+
+def read_log(path):
+    needs, generous = {}, {}
+    line_re = re.compile(r"Level_(\d+): won (\d+)/(\d+) with (\d+) shots, needing \[([\d, ]*)\]")
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            m = line_re.match(line)
+            if m:
+                n, won, seeds, shots = (int(m.group(i)) for i in range(1, 5))
+                wins = [int(x) for x in m.group(5).split(",") if x.strip()]
+                needs[n] = wins + [None] * (seeds - won)
+                generous[n] = shots
+    return needs, generous
+
+
+def play_all(args, levels, wanted):
     work = tempfile.mkdtemp(prefix="shootpop-tune-")
     resources = os.path.join(work, "Resources")
     shutil.copytree(os.path.join(ROOT, "Resources"), resources)
@@ -95,8 +135,15 @@ def main():
             n, s = jobs[job]
             won, left = job.result()
             needs[n].append(generous[n] - int(round(left)) if won else None)
+            if len(needs[n]) == args.seeds:
+                done = sorted(x for x in needs[n] if x is not None)
+                print(f"Level_{n}: won {len(done)}/{args.seeds} with {generous[n]} shots, needing {done}",
+                      flush=True)
     shutil.rmtree(work, ignore_errors=True)
+    return needs, generous
 
+
+def choose(args, levels, wanted, needs, generous):
     shots = {}
     if os.path.exists(SHOTS_FILE):
         with open(SHOTS_FILE, encoding="utf-8") as f:
@@ -112,13 +159,15 @@ def main():
         else:
             chosen = max(10, wins[k - 1])
             note = f"target {share:.2f}: {k}/{args.seeds} seeds need at most {chosen}"
+            if n <= FIRST_LEVELS and chosen < levels[n].shots:
+                chosen = levels[n].shots
+                note += f"; keeps its {chosen}"
         shots[n] = chosen
         print(f"Level_{n:<3} shots {levels[n].shots:>3} -> {chosen:>3}   ({note})")
     with open(SHOTS_FILE, "w", encoding="utf-8") as f:
         json.dump({str(k): shots[k] for k in sorted(shots)}, f, indent=0)
         f.write("\n")
     print(f"wrote {SHOTS_FILE}; now run tools/leveldesign/levelgen.py")
-    return 0
 
 
 if __name__ == "__main__":
