@@ -71,7 +71,6 @@ bool pendingScene() {
 
 } // namespace
 
-
 bool isIdle() {
     eng::Director* director = eng::Director::getInstance();
     if (director->hasPendingScene()) return false;

@@ -176,7 +176,8 @@ int playScript(const std::vector<ScriptCommand>& commands) {
                 stepFrame();
                 ++n;
             } while (n < limit && !isPlayerTurn());
-            if (!isPlayerTurn()) eng::logWarning("script line %d: no turn for the player after %ld frames", c.line, n);
+            if (!isPlayerTurn())
+                eng::logWarning("script line %d: no turn for the player after %ld frames", c.line, n);
             break;
         }
         case CommandKind::Down:

@@ -1,27 +1,33 @@
 // datacheck: checks the game's data files before they ship.
 //
-//   datacheck [--resources DIR] [--files]
+//   datacheck [--resources DIR] [--files] [--play | --play-seeds K] [-j J]
 //
 // Checks that the JSON files parse with every key of the right type, that the sound file names every
 // effect the game plays, that every CSV row has the columns the game reads, that every level file
 // from "Level/Level_1.json" on describes a board the game can fill and a goal it can reach, and
 // that there are "levelCount" of them, and (with --files) that
-// every picture, animation export file, sound and level file they name exists. Prints one line per
-// problem and exits 1, or exits 0 when everything is in order.
+// every picture, animation export file, sound and level file they name exists. With --play every level
+// is also played by the autoplayer with the seeds 1 to K (3 with --play) and must be won often enough
+// (see docs/levels.md). Prints one line per problem and exits 1, or exits 0 when everything is in order.
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <rapidjson/document.h>
 
+#include "AutoPlay.h"
 #include "BubbleData.h"
 #include "DownData.h"
 #include "GlobalData.h"
 #include "HCSVFile.h"
+#include "LevelData.h"
 #include "LevelFile.h"
 #include "LevelMapData.h"
 #include "SoundControl.h"
@@ -439,8 +445,34 @@ void checkLevelFiles(Checker& c, const LevelKeys& keys, int levelCount) {
 }
 
 int usage() {
-    std::fprintf(stderr, "usage: datacheck [--resources DIR] [--files]\n");
+    std::fprintf(stderr, "usage: datacheck [--resources DIR] [--files] [--play | --play-seeds K] [-j J]\n");
     return 2;
+}
+
+// Seeds of the fast mode: enough to catch a level the autoplayer cannot win, few enough for a second
+// a level.
+constexpr int kFastSeeds = 3;
+
+// The win-rate band: every level the loader takes is played `seeds` times; a level outside the band is
+// a problem. Runs before anything is loaded, so the plays start as the program does.
+void checkWinRates(Checker& c, const std::string& programPath, int seeds, int jobs) {
+    autoplay::PlanOptions plan;
+    plan.resources = eng::FileUtils::getInstance().getResourceRoot();
+    plan.programPath = programPath;
+    plan.seeds = seeds;
+    plan.jobs = jobs;
+    int last = 0;
+    while (LevelData::checkLevel(last + 1).empty()) ++last;
+    if (last == 0) return;
+    plan.firstLevel = 1;
+    plan.lastLevel = last;
+    std::string error;
+    for (const autoplay::LevelFigures& f : autoplay::proveLevels(plan, error)) {
+        char path[64] = {0};
+        std::snprintf(path, sizeof(path), GlobalData::kLevelFileFormat, f.level);
+        for (const std::string& p : autoplay::bandProblems(f)) c.problem(std::string(path) + ": " + p);
+    }
+    if (!error.empty()) c.problem("autoplay: " + error);
 }
 
 } // namespace
@@ -448,11 +480,19 @@ int usage() {
 int main(int argc, char** argv) {
     std::string resources;
     Checker c;
+    int playSeeds = 0;
+    int jobs = int(std::max(1u, std::thread::hardware_concurrency()));
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--resources") == 0 && i + 1 < argc)
             resources = argv[++i];
         else if (std::strcmp(argv[i], "--files") == 0)
             c.checkFiles = true;
+        else if (std::strcmp(argv[i], "--play") == 0)
+            playSeeds = kFastSeeds;
+        else if (std::strcmp(argv[i], "--play-seeds") == 0 && i + 1 < argc && std::atoi(argv[i + 1]) > 0)
+            playSeeds = std::atoi(argv[++i]);
+        else if (std::strcmp(argv[i], "-j") == 0 && i + 1 < argc && std::atoi(argv[i + 1]) > 0)
+            jobs = std::atoi(argv[++i]);
         else
             return usage();
     }
@@ -466,6 +506,7 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    if (playSeeds > 0) checkWinRates(c, argv[0], playSeeds, jobs);
     checkBubbleTable(c);
     DownTable down;
     checkZoneTable(c, &down, DownData::kFileName, DownData::kColumnCount);

@@ -21,7 +21,6 @@
 #include <set>
 
 #include "BoardConstants.h"
-#include "BodyBridge.h"
 #include "Bubble.h"
 #include "BubbleData.h"
 #include "Engine.h"
@@ -31,7 +30,6 @@
 #include "Idle.h"
 #include "LevelData.h"
 #include "MapLayer.h"
-#include "MoveLayer.h"
 #include "PlayState.h"
 #include "Runner.h"
 #include "Script.h"
@@ -173,7 +171,6 @@ struct Trial {
     int row = -1; // landing cell
     int col = -1;
     int nearest = 0; // rows from the landing cell to the nearest goal piece
-    int frames = 0;  // frames the candidate was played for
 };
 
 // The aim, as a touch: a release at distance kAimReach from the ready bubble at `angle` degrees.
@@ -182,8 +179,11 @@ constexpr float kAimReach = 320.f;
 constexpr float kFirstAngle = 15.f;
 constexpr float kLastAngle = 165.f;
 constexpr float kAngleStep = 1.25f;
-// Candidate landing cells played out per ready kind.
+// Candidate landing cells kept per ready kind, and how many good shots end the search of a turn.
 constexpr size_t kCandidatesPerKind = 4;
+constexpr int kEnoughGood = 2;
+// Candidates played out at most in one turn.
+constexpr size_t kMostTrials = 5;
 // Frames a candidate shot may fly before it is given up.
 constexpr int kFlightLimit = 600;
 
@@ -322,7 +322,6 @@ Trial playOut(const Aim& aim) {
     if (layer->getLaveBubbleNum() >= shotsBefore) return t;
     t.valid = 1;
     for (int n = 0; n < kFlightLimit; ++n) {
-        ++t.frames;
         eng::Director::getInstance()->step(app::kFrameTime);
         if (layer->getGameWinStarted() || !layer->getIsPlaying()) break;
         if (!board->IsMoving() && !board->getIsShotInFlight()) break;
@@ -342,16 +341,17 @@ Trial playOut(const Aim& aim) {
     return t;
 }
 
-// Plays every candidate in a forked copy of this process, `jobs` at a time; answers their trials.
-std::vector<Trial> tryAll(const std::vector<Aim>& aims, int jobs, const std::string& dataDir) {
-    std::vector<Trial> trials(aims.size());
+// Plays the candidates `first` to `last` - 1 each in a forked copy of this process, `jobs` at a time;
+// writes their trials.
+void tryRange(const std::vector<Aim>& aims, size_t first, size_t last, int jobs, const std::string& dataDir,
+              std::vector<Trial>& trials) {
     struct Running {
         pid_t pid;
         int fd;
         size_t index;
     };
     std::deque<size_t> waiting;
-    for (size_t i = 0; i < aims.size(); ++i) waiting.push_back(i);
+    for (size_t i = first; i < last && i < aims.size(); ++i) waiting.push_back(i);
     std::vector<Running> running;
     std::fflush(nullptr);
     while (!waiting.empty() || !running.empty()) {
@@ -390,7 +390,27 @@ std::vector<Trial> tryAll(const std::vector<Aim>& aims, int jobs, const std::str
         waitpid(r.pid, &status, 0);
         if (got == sizeof t) trials[r.index] = t;
     }
-    return trials;
+}
+
+// A trial that did what a good shot does: reached the goal, brought it nearer or cleared bubbles.
+bool didWell(const Trial& t, int piecesBefore, int bubblesBefore) {
+    return t.valid && (t.won || t.pieces < piecesBefore || t.bubbles < bubblesBefore);
+}
+
+// Plays the candidates out in their order until kEnoughGood of them did well (or all are played) and
+// answers how many count for the choice. Candidates are started `jobs` at a time; those started past
+// the stop are not counted, so the choice is the same whatever the number of jobs.
+size_t tryInOrder(const std::vector<Aim>& aims, int jobs, const std::string& dataDir, int piecesBefore,
+                  int bubblesBefore, std::vector<Trial>& trials) {
+    trials.assign(aims.size(), Trial());
+    const size_t batch = size_t(std::max(1, jobs));
+    int good = 0;
+    for (size_t first = 0; first < aims.size(); first += batch) {
+        tryRange(aims, first, std::min(aims.size(), first + batch), jobs, dataDir, trials);
+        for (size_t i = first; i < std::min(aims.size(), first + batch); ++i)
+            if (didWell(trials[i], piecesBefore, bubblesBefore) && ++good >= kEnoughGood) return i + 1;
+    }
+    return aims.size();
 }
 
 // True when a booster turned the ready bubble (nothing to swap then).
@@ -425,15 +445,28 @@ std::vector<Aim> candidateAims(MapLayer* board, GameLayer* layer) {
             a.swap = swap;
             a.guess = guessShot(board, key, a.cell, pieces);
         }
-        std::stable_sort(kind.begin(), kind.end(), [](const Aim& x, const Aim& y) { return x.guess > y.guess; });
+        std::stable_sort(kind.begin(), kind.end(),
+                         [](const Aim& x, const Aim& y) { return x.guess > y.guess; });
         if (kind.size() > kCandidatesPerKind) kind.resize(kCandidatesPerKind);
         chosen.insert(chosen.end(), kind.begin(), kind.end());
     };
     const std::string readyKey = ready ? ready->getBubbleData().key : "";
     pick(readyKey, false);
-    if (next && !isBoosterShot(ready) && next->getBubbleData().key != readyKey && layer->getLaveBubbleNum() > 1)
+    if (next && !isBoosterShot(ready) && next->getBubbleData().key != readyKey &&
+        layer->getLaveBubbleNum() > 1)
         pick(next->getBubbleData().key, true);
-    return chosen;
+    // The most promising first: they are played out in this order until enough of them did well. Two
+    // aims at one cell with one kind are one candidate.
+    std::stable_sort(chosen.begin(), chosen.end(),
+                     [](const Aim& x, const Aim& y) { return x.guess > y.guess; });
+    std::vector<Aim> distinct;
+    for (const Aim& a : chosen) {
+        bool seen = false;
+        for (const Aim& d : distinct) seen = seen || (d.cell == a.cell && d.swap == a.swap);
+        if (!seen) distinct.push_back(a);
+    }
+    if (distinct.size() > kMostTrials) distinct.resize(kMostTrials);
+    return distinct;
 }
 
 // Dismisses the opening tutorial's picture steps as a player does, with its skip button.
@@ -464,37 +497,6 @@ int playTurns(PlayResult& out, const std::string& dataDir, int candidateJobs) {
     while (layer->getIsPlaying() && out.shotsUsed < shots + 10 && stalls < 3) {
         board = app::runningBoard();
         if (!board || !app::isPlayerTurn() || !board->getReadyBubble()) {
-            if (std::getenv("AUTOPLAY_TRACE") && board) {
-                int waiting = 0, falling = 0, popping = 0;
-                for (eng::Node* child : board->getBubbleLayer()->getChildren()) {
-                    if (child->getTag() == board::kTagPopping) ++popping;
-                    if (auto* b = dynamic_cast<Bubble*>(child)) {
-                        if (b->getIsWaitRemove()) {
-                            ++waiting;
-                            std::fprintf(stderr, "waiting %s %d,%d\n", b->getBubbleData().key.c_str(),
-                                         b->getRowIndex(), b->getColumnIndex());
-                        }
-                        if (b->getIsfall()) {
-                            ++falling;
-                            if (falling < 6)
-                                std::fprintf(stderr, "fallen %s %d,%d body %p pic %p y %.0f removing %d\n",
-                                             b->getBubbleData().key.c_str(), b->getRowIndex(), b->getColumnIndex(),
-                                             (void*)b->GetBody(), (void*)b->getPicture(),
-                                             b->getPicture() ? double(b->getPicture()->getPosition().y) : 0.0,
-                                             int(b->getIsRemoving()));
-                        }
-                    }
-                }
-                const Bubble* r = board->getSlot1Bubble();
-                const MoveLayer* m = board->getMoveLayer();
-                std::fprintf(stderr, "scroller %d %d %d win %d pic actions %ld\n", int(m->getIsScrolling()),
-                             int(m->getIsRising()), int(m->getIsLowering()), int(layer->isGameWin()),
-                             r && r->getPicture() ? long(r->getPicture()->getNumberOfRunningActions()) : -1L);
-                std::fprintf(stderr, "stall: idle %d ready %p moving %d waiting %d falling %d popping %d slot1 %p %d %d\n",
-                             int(app::isIdle()), (void*)board->getReadyBubble(), int(board->IsMoving()), waiting,
-                             falling, popping, (const void*)r, r ? int(r->getIsMoving()) : -1,
-                             r ? int(r->getIsReadyMove()) : -1);
-            }
             ++stalls;
             runLine("wait_turn", &record);
             continue;
@@ -502,10 +504,11 @@ int playTurns(PlayResult& out, const std::string& dataDir, int candidateJobs) {
         const int piecesBefore = piecesLeft(board, layer);
         const int bubblesBefore = int(board->getPlacedBubbles().size());
         const std::vector<Aim> aims = candidateAims(board, layer);
-        const std::vector<Trial> trials = tryAll(aims, candidateJobs, dataDir);
+        std::vector<Trial> trials;
+        const size_t counted = tryInOrder(aims, candidateJobs, dataDir, piecesBefore, bubblesBefore, trials);
         size_t best = 0;
         double bestValue = -1e13;
-        for (size_t i = 0; i < aims.size(); ++i) {
+        for (size_t i = 0; i < counted; ++i) {
             const double v = trialValue(trials[i], piecesBefore, bubblesBefore);
             if (v > bestValue) {
                 bestValue = v;
@@ -515,28 +518,21 @@ int playTurns(PlayResult& out, const std::string& dataDir, int candidateJobs) {
         Aim aim;
         if (!aims.empty() && trials[best].valid) aim = aims[best];
         if (std::getenv("AUTOPLAY_TRACE"))
-            std::fprintf(stderr, "frames:");
+            for (size_t i = 0; i < counted; ++i)
+                std::fprintf(stderr, "trial %zu: guess %.0f predicted %d,%d landed %d,%d value %.0f\n", i,
+                             aims[i].guess, aims[i].cell.row, aims[i].cell.col, trials[i].row, trials[i].col,
+                             trialValue(trials[i], piecesBefore, bubblesBefore));
         if (std::getenv("AUTOPLAY_TRACE"))
-            for (const Trial& t : trials) std::fprintf(stderr, " %d", t.frames);
-        if (std::getenv("AUTOPLAY_TRACE"))
-            bridge::forEachBubbleBody(board->getWorld(), [](b2Body*, const Bubble* b) {
-                if (b->getIsShanDianRemoving() || b->getIsWaitRemove())
-                    std::fprintf(stderr, "guard: %s %d,%d lightning-removing %d wait %d removing %d\n",
-                                 b->getBubbleData().key.c_str(), b->getRowIndex(), b->getColumnIndex(),
-                                 int(b->getIsShanDianRemoving()), int(b->getIsWaitRemove()), int(b->getIsRemoving()));
-                return false;
-            });
-        if (std::getenv("AUTOPLAY_TRACE"))
-            std::fprintf(stderr, "scroll: scrolling %d rising %d lowering %d offset %.0f lowest row %d\n",
-                         int(board->getMoveLayer()->getIsScrolling()), int(board->getMoveLayer()->getIsRising()),
-                         int(board->getMoveLayer()->getIsLowering()), double(board->getScrollOffset()),
-                         board->getMoveLayer()->getLowestRow());
-        if (std::getenv("AUTOPLAY_TRACE"))
-            std::fprintf(stderr, "shot %d: %zu candidates, best %.1f deg%s value %.0f cell %d,%d\n", out.shotsUsed + 1,
-                         aims.size(), double(aim.angle), aim.swap ? " swapped" : "", bestValue, trials[best].row,
-                         trials[best].col);
+            std::fprintf(stderr, "shot %d: %zu candidates, %.2f degrees%s, landed in %d,%d, value %.0f\n",
+                         out.shotsUsed + 1, aims.size(), double(aim.angle), aim.swap ? " after a swap" : "",
+                         trials[best].row, trials[best].col, bestValue);
         const int shotsBefore = layer->getLaveBubbleNum();
         playAim(board, aim, &record);
+        if (const char* trace = std::getenv("AUTOPLAY_TRACE"))
+            if (FILE* f = std::fopen(trace, "w")) {
+                std::fputs(record.c_str(), f);
+                std::fclose(f);
+            }
         if (layer->getLaveBubbleNum() < shotsBefore) {
             ++out.shotsUsed;
             stalls = 0;
@@ -545,19 +541,11 @@ int playTurns(PlayResult& out, const std::string& dataDir, int candidateJobs) {
         }
         runLine("wait_turn", &record);
     }
-    if (const char* trace = std::getenv("AUTOPLAY_TRACE"))
-        if (FILE* f = std::fopen(trace, "w")) {
-            std::fputs(record.c_str(), f);
-            std::fclose(f);
-        }
     if (layer->getIsPlaying()) {
         out.error = "the level did not come to an end";
         return 0;
     }
     out.finished = true;
-    if (std::getenv("AUTOPLAY_TRACE"))
-        std::fprintf(stderr, "end: playing %d win %d stars %d score %d\n", int(layer->getIsPlaying()),
-                     int(GlobalData::sharedGlobalData()->getGameWin()), layer->getStarNum(), layer->getScore());
     out.won = GlobalData::sharedGlobalData()->getGameWin();
     out.stars = out.won ? layer->getStarNum() : 0;
     out.score = layer->getScore();
@@ -586,11 +574,13 @@ PlayResult playLevel(const std::string& resources, const std::string& programPat
         args.push_back(resources);
     }
     std::vector<const char*> argv;
+    argv.reserve(args.size() + 1);
     for (const std::string& a : args) argv.push_back(a.c_str());
     argv.push_back(nullptr);
     const int status = app::runProgram(int(args.size()), argv.data(),
                                        [&] { return playTurns(out, dataDir, candidateJobs); });
-    if (status != 0 && out.error.empty()) out.error = "the program ended with status " + std::to_string(status);
+    if (status != 0 && out.error.empty())
+        out.error = "the program ended with status " + std::to_string(status);
     return out;
 }
 

@@ -63,6 +63,19 @@ PlayResult playLevel(const std::string& resources, const std::string& programPat
 /// reason in `error`.
 std::vector<LevelFigures> proveLevels(const PlanOptions& plan, std::string& error);
 
+/// The win-rate band of a shipped level: won by the autoplayer, with the level's own shots and no
+/// boosters, on at least kMinWinRate of its plays, and after level kEasyLevels on at most kMaxWinRate.
+constexpr double kMinWinRate = 0.30;
+constexpr double kMaxWinRate = 0.95;
+constexpr int kEasyLevels = 10;
+/// Fewest plays that can show a win rate above kMaxWinRate apart from luck; with fewer (the checker's
+/// fast mode) only the lower edge of the band is held to.
+constexpr int kPlaysForUpperEdge = 20;
+
+/// What is wrong with the level's figures by the band, or "" when they are inside it. A play that broke
+/// down is a problem of its own.
+std::vector<std::string> bandProblems(const LevelFigures& f);
+
 /// One JSON object on one line: level, plays, wins, win_rate, stars, mean_shots_left.
 std::string figuresJson(const LevelFigures& f);
 

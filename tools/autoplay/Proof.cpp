@@ -170,6 +170,7 @@ std::vector<LevelFigures> proveLevels(const PlanOptions& plan, std::string& erro
             running.push_back(std::move(w));
         }
         std::vector<pollfd> fds;
+        fds.reserve(running.size());
         for (const Worker& w : running) fds.push_back({w.fd, POLLIN, 0});
         if (poll(fds.data(), fds.size(), -1) < 0) continue;
         for (size_t i = fds.size(); i-- > 0;) {
@@ -203,6 +204,7 @@ std::vector<LevelFigures> proveLevels(const PlanOptions& plan, std::string& erro
                 ++f.stars[std::clamp(r.won ? r.stars : 0, 0, 3)];
                 if (!plan.keepScript) r.script.clear();
                 f.results.push_back(std::move(r));
+                break;
             }
             running.erase(running.begin() + long(i));
         }
@@ -215,13 +217,36 @@ std::vector<LevelFigures> proveLevels(const PlanOptions& plan, std::string& erro
     return figures;
 }
 
+std::vector<std::string> bandProblems(const LevelFigures& f) {
+    std::vector<std::string> problems;
+    for (const PlayResult& r : f.results)
+        if (!r.finished)
+            problems.push_back("the play with seed " + std::to_string(r.seed) + " broke down: " + r.error);
+    char text[256];
+    const double rate = f.winRate();
+    if (rate < kMinWinRate) {
+        std::snprintf(text, sizeof text,
+                      "the autoplayer won %d of %d plays (%.0f %%); a level must be won on at least %.0f %%",
+                      f.wins, f.plays, 100.0 * rate, 100.0 * kMinWinRate);
+        problems.push_back(text);
+    } else if (f.level > kEasyLevels && f.plays >= kPlaysForUpperEdge && rate > kMaxWinRate) {
+        std::snprintf(
+            text, sizeof text,
+            "the autoplayer won %d of %d plays (%.0f %%); after level %d a level is won on at most %.0f %%",
+            f.wins, f.plays, 100.0 * rate, kEasyLevels, 100.0 * kMaxWinRate);
+        problems.push_back(text);
+    }
+    return problems;
+}
+
 std::string figuresJson(const LevelFigures& f) {
     char text[256];
-    std::snprintf(text, sizeof text,
-                  "{\"level\": %d, \"plays\": %d, \"wins\": %d, \"win_rate\": %.4f, \"stars\": [%.4f, %.4f, %.4f, "
-                  "%.4f], \"mean_shots_left\": %.2f}",
-                  f.level, f.plays, f.wins, f.winRate(), f.starShare(0), f.starShare(1), f.starShare(2),
-                  f.starShare(3), f.meanShotsLeft());
+    std::snprintf(
+        text, sizeof text,
+        "{\"level\": %d, \"plays\": %d, \"wins\": %d, \"win_rate\": %.4f, \"stars\": [%.4f, %.4f, %.4f, "
+        "%.4f], \"mean_shots_left\": %.2f}",
+        f.level, f.plays, f.wins, f.winRate(), f.starShare(0), f.starShare(1), f.starShare(2), f.starShare(3),
+        f.meanShotsLeft());
     return text;
 }
 

@@ -95,8 +95,8 @@ int main(int argc, char** argv) {
 
     eng::setLogLevel(eng::LogLevel::Error);
     eng::FileUtils& files = eng::FileUtils::getInstance();
-    const bool found =
-        plan.resources.empty() ? files.findDefaultResourceRoot(argv[0]) : files.setResourceRoot(plan.resources);
+    const bool found = plan.resources.empty() ? files.findDefaultResourceRoot(argv[0])
+                                              : files.setResourceRoot(plan.resources);
     if (!found) {
         std::fprintf(stderr, "autoplay: %s: not a resource folder\n",
                      plan.resources.empty() ? "Resources" : plan.resources.c_str());
@@ -121,8 +121,8 @@ int main(int argc, char** argv) {
             std::printf("level %d: %d of %d won (%.0f %%), stars 0/1/2/3: %.0f/%.0f/%.0f/%.0f %%, mean shots "
                         "left %.1f of %d\n",
                         f.level, f.wins, f.plays, 100.0 * f.winRate(), 100.0 * f.starShare(0),
-                        100.0 * f.starShare(1), 100.0 * f.starShare(2), 100.0 * f.starShare(3), f.meanShotsLeft(),
-                        f.shots);
+                        100.0 * f.starShare(1), 100.0 * f.starShare(2), 100.0 * f.starShare(3),
+                        f.meanShotsLeft(), f.shots);
         }
         for (const autoplay::PlayResult& r : f.results) {
             if (r.finished) continue;

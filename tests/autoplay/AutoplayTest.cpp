@@ -1,0 +1,228 @@
+// The autoplayer and the level checker's fast mode, run as the designer runs them: the built programs,
+// real files, and the game program replaying what the autoplayer recorded.
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+
+#include <gtest/gtest.h>
+#include <rapidjson/document.h>
+
+#include "../support/ResourceCopy.h"
+#include "../support/TempDir.h"
+
+namespace {
+
+struct ToolRun {
+    int status = -1;
+    std::string out; // standard output
+    std::string all; // standard output and error
+};
+
+// Runs `program` with `args`; standard error goes to `all` only.
+ToolRun run(const std::string& program, const std::string& args) {
+    testsupport::TempDir dir("autoplay-run");
+    const std::string err = dir.file("stderr");
+    ToolRun r;
+    FILE* p = popen((program + " " + args + " 2>" + err).c_str(), "r");
+    if (!p) return r;
+    char buf[4096];
+    for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) r.out.append(buf, n);
+    const int st = pclose(p);
+    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    std::ifstream in(err);
+    std::stringstream text;
+    text << in.rdbuf();
+    r.all = r.out + text.str();
+    return r;
+}
+
+std::string readText(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The fixture levels (tests/fixtures/autoplay/Level): level 1 is won in a few shots, level 2 never
+// (its star lies under the only blue, in the top row, and every ready bubble is red), level 3 by a drop
+// (three reds popped, the yellow on the star falls).
+const std::string& fixtureResources() {
+    static testsupport::TempDir dir("autoplay-res");
+    static const std::string root = testsupport::makeResourceCopy(
+        dir, "autoplay/Level", [](rapidjson::Document& config) { config["levelCount"].SetInt(3); });
+    return root;
+}
+
+const std::string kAutoplay = SHOOTPOP_AUTOPLAY;
+
+TEST(AutoplayProof, FirstWonPlayReplaysToTheSameWinInTheProgram) {
+    testsupport::TempDir dir("autoplay-replay");
+    const std::string script = dir.file("won.txt");
+    const ToolRun proof =
+        run(kAutoplay, "--resources " + fixtureResources() +
+                           " --level 1 --seeds 2 --first-seed 5 -j 2 --script-out " + script);
+    ASSERT_EQ(proof.status, 0) << proof.all;
+    const std::string text = readText(script);
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(
+        text, m, std::regex("# autoplay: level 1, seed (\\d+): won with \\d stars?, score (\\d+)")))
+        << text;
+    const std::string seed = m[1];
+    const int score = std::stoi(m[2]);
+    EXPECT_TRUE(seed == "5" || seed == "6") << seed;
+    EXPECT_NE(text.find("shoot "), std::string::npos);
+
+    const std::string dump = dir.file("end.json");
+    const ToolRun replay = run(SHOOTPOP_PROGRAM, "--headless --resources " + fixtureResources() + " --seed " +
+                                                     seed + " --level 1 --data-dir " + dir.file("data") +
+                                                     " --script " + script + " --dump " + dump);
+    ASSERT_EQ(replay.status, 0) << replay.all;
+    rapidjson::Document state;
+    state.Parse(readText(dump).c_str());
+    ASSERT_TRUE(state.IsObject());
+    bool resultShown = false;
+    for (const auto& screen : state["screens"].GetArray())
+        resultShown = resultShown || std::string(screen.GetString()) == "GameResult";
+    EXPECT_TRUE(resultShown) << readText(dump);
+    EXPECT_EQ(state["hud"]["score"].GetInt(), score);
+    const rapidjson::Value& saved = state["store"]["levels"]["1"];
+    EXPECT_GE(saved["stars"].GetInt(), 1);
+    EXPECT_EQ(saved["score"].GetInt(), score);
+}
+
+TEST(AutoplayProof, FiguresAreTheSameWhateverTheNumberOfJobs) {
+    const std::string args = "--resources " + fixtureResources() + " --levels 1-2 --seeds 2 --json";
+    const ToolRun one = run(kAutoplay, args + " -j 1");
+    const ToolRun four = run(kAutoplay, args + " -j 4");
+    ASSERT_EQ(one.status, 0) << one.all;
+    EXPECT_EQ(one.out, four.out);
+
+    std::istringstream lines(one.out);
+    std::string line;
+    int level = 0;
+    while (std::getline(lines, line)) {
+        ++level;
+        rapidjson::Document f;
+        f.Parse(line.c_str());
+        ASSERT_TRUE(f.IsObject()) << line;
+        EXPECT_EQ(f["level"].GetInt(), level);
+        EXPECT_EQ(f["plays"].GetInt(), 2);
+        EXPECT_DOUBLE_EQ(f["win_rate"].GetDouble(), f["wins"].GetInt() / 2.0);
+        ASSERT_EQ(f["stars"].Size(), 4u);
+        double shares = 0.0;
+        for (const auto& s : f["stars"].GetArray()) shares += s.GetDouble();
+        EXPECT_NEAR(shares, 1.0, 1e-6);
+        ASSERT_TRUE(f["mean_shots_left"].IsNumber());
+        if (level == 1) {
+            EXPECT_EQ(f["wins"].GetInt(), 2);
+            EXPECT_GT(f["mean_shots_left"].GetDouble(), 0.0);
+        } else {
+            EXPECT_EQ(f["wins"].GetInt(), 0);
+            EXPECT_DOUBLE_EQ(f["stars"][0].GetDouble(), 1.0);
+            EXPECT_DOUBLE_EQ(f["mean_shots_left"].GetDouble(), 0.0);
+        }
+    }
+    EXPECT_EQ(level, 2);
+}
+
+TEST(AutoplayCommandLine, RefusesWhatItCannotDo) {
+    struct Case {
+        const char* args;
+        int status;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"--seeds 3", 2, "--level N or --levels A-B is needed"},
+        {"--level 1", 2, "--seeds K is needed"},
+        {"--level 0 --seeds 1", 2, "--level wants"},
+        {"--levels 2-1 --seeds 1", 2, "--levels wants a range"},
+        {"--level 1 --levels 1-2 --seeds 1", 2, "--levels wants a range"},
+        {"--level 1 --seeds 0", 2, "--seeds wants"},
+        {"--level 1 --seeds 1 -j 0", 2, "-j wants"},
+        {"--level 1 --seeds 1 --fast", 2, "unknown or incomplete option --fast"},
+        {"--level 4 --seeds 1", 1, "Level/Level_4.json"},
+        {"--level 2 --seeds 1 --script-out /nonexistent/x.txt", 1, "no play was won"},
+    };
+    for (const Case& c : cases) {
+        const ToolRun r = run(kAutoplay, "--resources " + fixtureResources() + " " + c.args);
+        EXPECT_EQ(r.status, c.status) << c.args << "\n" << r.all;
+        EXPECT_NE(r.all.find(c.says), std::string::npos) << c.args << "\n" << r.all;
+    }
+}
+
+TEST(LevelChecker, RefusesALevelTheAutoplayerCannotWin) {
+    const ToolRun r = run(SHOOTPOP_DATACHECK, "--resources " + fixtureResources() + " --play -j 3");
+    EXPECT_EQ(r.status, 1) << r.all;
+    EXPECT_NE(
+        r.out.find("Level/Level_2.json: the autoplayer won 0 of 3 plays (0 %); a level must be won on at "
+                   "least 30 %"),
+        std::string::npos)
+        << r.out;
+    EXPECT_EQ(r.out.find("Level/Level_1.json"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("Level/Level_3.json"), std::string::npos) << r.out;
+}
+
+// A star uncovered by a drop flies no goal piece; the goal is reached all the same, and the level is won
+// (not offered a continue as if the shots had run out).
+TEST(AutoplayProof, AGoalReachedByADropIsAWin) {
+    testsupport::TempDir dir("autoplay-drop");
+    const std::string script = dir.file("won.txt");
+    const ToolRun proof = run(kAutoplay, "--resources " + fixtureResources() +
+                                             " --level 3 --seeds 1 --json --script-out " + script);
+    ASSERT_EQ(proof.status, 0) << proof.all;
+    EXPECT_NE(proof.out.find("\"wins\": 1"), std::string::npos) << proof.out;
+    const std::string dump = dir.file("end.json");
+    const ToolRun replay = run(SHOOTPOP_PROGRAM, "--headless --resources " + fixtureResources() +
+                                                     " --seed 1 --level 3 --data-dir " + dir.file("data") +
+                                                     " --script " + script + " --dump " + dump);
+    ASSERT_EQ(replay.status, 0) << replay.all;
+    const std::string state = readText(dump);
+    EXPECT_NE(state.find("\"GameResult\""), std::string::npos) << state;
+    EXPECT_EQ(state.find("\"RebornBubbles\""), std::string::npos) << state;
+}
+
+// The fast mode over the levels we ship: every one proven winnable often enough by its own shots.
+TEST(LevelChecker, EveryShippedLevelPassesTheFastMode) {
+    const ToolRun r =
+        run(SHOOTPOP_DATACHECK, std::string("--resources ") + SHOOTPOP_SOURCE_RESOURCES + " --play");
+    EXPECT_EQ(r.status, 0) << r.all;
+}
+
+// Width and height of a PNG file from its header; (0, 0) when it is not one.
+std::pair<unsigned, unsigned> pngSize(const std::string& path) {
+    const std::string bytes = readText(path);
+    if (bytes.size() < 24 || bytes.compare(1, 3, "PNG") != 0) return {0, 0};
+    auto word = [&](size_t at) {
+        unsigned v = 0;
+        for (size_t i = 0; i < 4; ++i) v = (v << 8) | static_cast<unsigned char>(bytes[at + i]);
+        return v;
+    };
+    return {word(16), word(20)};
+}
+
+TEST(LevelPreview, DrawsTheScreenOfASmallBoardAndTheWholeOfATallOne) {
+    testsupport::TempDir dir("level-preview");
+    const std::string small = dir.file("small.png"), tall = dir.file("tall.png");
+    ToolRun r = run(SHOOTPOP_LEVEL_PREVIEW, "--resources " + fixtureResources() + " 1 " + small);
+    ASSERT_EQ(r.status, 0) << r.all;
+    EXPECT_EQ(pngSize(small), std::make_pair(720u, 1280u));
+    // Shipped level 10 is a tower of some forty rows: far more than a screen.
+    r = run(SHOOTPOP_LEVEL_PREVIEW, std::string("--resources ") + SHOOTPOP_SOURCE_RESOURCES + " 10 " + tall);
+    ASSERT_EQ(r.status, 0) << r.all;
+    const auto size = pngSize(tall);
+    EXPECT_EQ(size.first, 720u);
+    EXPECT_GT(size.second, 2u * 1280u);
+
+    r = run(SHOOTPOP_LEVEL_PREVIEW, "--resources " + fixtureResources() + " 4 " + dir.file("none.png"));
+    EXPECT_EQ(r.status, 1) << r.all;
+    EXPECT_NE(r.all.find("Level/Level_4.json"), std::string::npos) << r.all;
+    r = run(SHOOTPOP_LEVEL_PREVIEW, "1");
+    EXPECT_EQ(r.status, 2) << r.all;
+}
+
+} // namespace
