@@ -753,7 +753,9 @@ FIRST_LATER = 31
 
 # Goal pieces added where the proof found a board won with a handful of shots (a level needs at least
 # ten shots, and more than 95 percent of seeds won is too easy): level -> extra pieces.
-MORE_PIECES = {}
+# Boards with no room for the goal their turn gives them (a comb has few cells for a gem): level -> goal.
+GOAL_INSTEAD = {32: 0}
+MORE_PIECES = {11: 4, 14: 2, 15: 3, 31: 3, 32: 2, 34: 2, 36: 3, 41: 3, 42: 2, 45: 2, 46: 2, 56: 2, 71: 3}
 
 
 def place_goal(b, rng, goal_type, n, top_row, palette):
@@ -832,7 +834,9 @@ def later(number):
     neck_cols = [rng.choice([2, 4, 6, 8]) for _ in range(3)]
     b = tall_tower(rng, palette, sections, neck_cols)
     rows = b.rows()
-    if focus_goal is not None and pos % 2 == 0:
+    if number in GOAL_INSTEAD:
+        goal_type = GOAL_INSTEAD[number]
+    elif focus_goal is not None and pos % 2 == 0:
         goal_type = focus_goal
     else:
         goal_type = [0, 1, 2][(number + chapter) % 3]

@@ -51,6 +51,10 @@ def target(number):
 # The first levels teach: they keep the shots they were drawn with (the autoplayer wins them with a
 # handful) and only get more when it cannot win them often enough.
 FIRST_LEVELS = 10
+# The seeds of `datacheck --play`, the checker's fast mode (tools/datacheck.cpp).
+FAST_SEEDS = (1, 2, 3)
+# Shots each seed's won play took, by level (None: not won).
+BY_SEED = {}
 
 
 def parse_range(text):
@@ -110,6 +114,9 @@ def read_log(path):
                 wins = [int(x) for x in m.group(5).split(",") if x.strip()]
                 needs[n] = wins + [None] * (seeds - won)
                 generous[n] = shots
+                by = line.partition("; by seed ")[2].split()
+                if by:
+                    BY_SEED[n] = {int(a): (None if b == "-" else int(b)) for a, b in (x.split(":") for x in by)}
     return needs, generous
 
 
@@ -128,6 +135,7 @@ def play_all(args, levels, wanted):
             f.write(text)
 
     needs = {n: [] for n in wanted}
+    by_seed = {n: {} for n in wanted}
     seeds = range(args.first_seed, args.first_seed + args.seeds)
     with concurrent.futures.ThreadPoolExecutor(max_workers=args.j) as pool:
         jobs = {pool.submit(play, args.autoplay, resources, n, s): (n, s) for n in wanted for s in seeds}
@@ -135,10 +143,13 @@ def play_all(args, levels, wanted):
             n, s = jobs[job]
             won, left = job.result()
             needs[n].append(generous[n] - int(round(left)) if won else None)
+            by_seed[n][s] = needs[n][-1]
+            BY_SEED[n] = by_seed[n]
             if len(needs[n]) == args.seeds:
                 done = sorted(x for x in needs[n] if x is not None)
-                print(f"Level_{n}: won {len(done)}/{args.seeds} with {generous[n]} shots, needing {done}",
-                      flush=True)
+                seeds_text = " ".join(f"{k}:{'-' if v is None else v}" for k, v in sorted(by_seed[n].items()))
+                print(f"Level_{n}: won {len(done)}/{args.seeds} with {generous[n]} shots, needing {done}"
+                      f"; by seed {seeds_text}", flush=True)
     shutil.rmtree(work, ignore_errors=True)
     return needs, generous
 
@@ -162,6 +173,12 @@ def choose(args, levels, wanted, needs, generous):
             if n <= FIRST_LEVELS and chosen < levels[n].shots:
                 chosen = levels[n].shots
                 note += f"; keeps its {chosen}"
+        # The checker's fast mode plays the first few seeds only: one of them at least must be won.
+        fast = [BY_SEED.get(n, {}).get(s) for s in FAST_SEEDS]
+        fast = [x for x in fast if x is not None]
+        if fast and min(fast) > chosen:
+            chosen = min(fast)
+            note += f"; {chosen} to win one of the fast check's seeds {FAST_SEEDS[0]}-{FAST_SEEDS[-1]}"
         shots[n] = chosen
         print(f"Level_{n:<3} shots {levels[n].shots:>3} -> {chosen:>3}   ({note})")
     with open(SHOTS_FILE, "w", encoding="utf-8") as f:
