@@ -168,8 +168,15 @@ def choose(args, levels, wanted, needs, generous):
             chosen = generous[n]
             note = f"won {len(wins)}/{args.seeds} with {generous[n]} shots: below the target"
         else:
-            chosen = max(10, wins[k - 1])
-            note = f"target {share:.2f}: {k}/{args.seeds} seeds need at most {chosen}"
+            # The shots whose share of won seeds comes nearest the target (fewer shots on a tie): plays
+            # that need the same number of shots make the share jump, and the jump must not land on
+            # the edge of the band.
+            def won_with(x):
+                return sum(1 for w in wins if w <= x) / args.seeds
+            options = sorted({max(10, w) for w in wins})
+            chosen = min(options, key=lambda x: (abs(won_with(x) - share), x))
+            note = (f"target {share:.2f}: {round(won_with(chosen) * args.seeds)}/{args.seeds} seeds need "
+                    f"at most {chosen}")
             if n <= FIRST_LEVELS and chosen < levels[n].shots:
                 chosen = levels[n].shots
                 note += f"; keeps its {chosen}"
