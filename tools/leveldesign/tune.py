@@ -171,9 +171,12 @@ def choose(args, levels, wanted, needs, generous):
             # The shots whose share of won seeds comes nearest the target (fewer shots on a tie): plays
             # that need the same number of shots make the share jump, and the jump must not land on
             # the edge of the band.
+            # A play wins with one shot more than it took with plenty: on its last shot the launcher
+            # holds no next bubble to swap to, so a play that needs every shot it has plays its end
+            # otherwise (and the proof showed such plays lost).
             def won_with(x):
-                return sum(1 for w in wins if w <= x) / args.seeds
-            options = sorted({max(10, w) for w in wins})
+                return sum(1 for w in wins if w + 1 <= x) / args.seeds
+            options = sorted({max(10, w + 1) for w in wins})
             chosen = min(options, key=lambda x: (abs(won_with(x) - share), x))
             note = (f"target {share:.2f}: {round(won_with(chosen) * args.seeds)}/{args.seeds} seeds need "
                     f"at most {chosen}")
@@ -183,8 +186,8 @@ def choose(args, levels, wanted, needs, generous):
         # The checker's fast mode plays the first few seeds only: one of them at least must be won.
         fast = [BY_SEED.get(n, {}).get(s) for s in FAST_SEEDS]
         fast = [x for x in fast if x is not None]
-        if fast and min(fast) > chosen:
-            chosen = min(fast)
+        if fast and min(fast) + 1 > chosen:
+            chosen = min(fast) + 1
             note += f"; {chosen} to win one of the fast check's seeds {FAST_SEEDS[0]}-{FAST_SEEDS[-1]}"
         shots[n] = chosen
         print(f"Level_{n:<3} shots {levels[n].shots:>3} -> {chosen:>3}   ({note})")
