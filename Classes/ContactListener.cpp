@@ -42,6 +42,15 @@ void ContactListener::storeLandingCell(Bubble* shot) {
     board_->setLandingCell(board_->GetRowColByPos(int(p.x), int(p.y)));
 }
 
+namespace {
+
+// A ready bubble that has not been fired: no cell, not moving.
+bool waitsInLauncher(const Bubble* bubble) {
+    return bridge::isShot(bubble) && !bubble->getIsMoving();
+}
+
+} // namespace
+
 void ContactListener::BeginContact(b2Contact* contact) {
     b2Fixture* fa = contact->GetFixtureA();
     b2Fixture* fb = contact->GetFixtureB();
@@ -61,6 +70,10 @@ void ContactListener::BeginContact(b2Contact* contact) {
     if (inRange(a->getTag(), board::kTagJarCatchFirst, board::kTagJarCatchLast) && bb && bb->getIsfall())
         jarCatchContacts.push_back(record);
     if ((ba && ba->getIsSkip()) || (bb && bb->getIsSkip())) return;
+    // A bubble waiting in the launcher has no cell, as a shot has, but it has not been fired: a bubble
+    // falling from the board that brushes it lands nothing (the board would go on aiming a bubble the
+    // landing took away).
+    if (ba && bb && (waitsInLauncher(ba) || waitsInLauncher(bb))) return;
     if (sortBoosterShot(record, ba, bb) || sortShotAtSpecial(record, ba, bb)) return;
 
     generalContacts.push_back(record);

@@ -193,6 +193,52 @@ TEST(LevelChecker, EveryShippedLevelPassesTheFastMode) {
     EXPECT_EQ(r.status, 0) << r.all;
 }
 
+// Found by the autoplayer: a bubble falling from the board that brushed the ready bubble in the launcher
+// landed it as if it were a shot, and the board went on aiming the bubble the landing had freed.
+TEST(AutoplayFinds, ABubbleFallingOnTheLauncherLandsNothing) {
+    static testsupport::TempDir resources("launcher-res");
+    const std::string root =
+        testsupport::makeResourceCopy(resources, "launcher/Level", testsupport::dropTutorials);
+    testsupport::TempDir dir("launcher");
+    const std::string dump = dir.file("end.json");
+    const ToolRun r =
+        run(SHOOTPOP_PROGRAM, "--headless --resources " + root + " --seed 1 --level 1 --data-dir " +
+                                  dir.file("data") + " --script " + SHOOTPOP_TEST_FIXTURES +
+                                  "/launcher/falls-on-the-launcher.txt --dump " + dump);
+    ASSERT_EQ(r.status, 0) << r.all;
+    rapidjson::Document state;
+    state.Parse(readText(dump).c_str());
+    ASSERT_TRUE(state.IsObject());
+    EXPECT_STRNE(state["board"]["ready_kind"].GetString(), "");
+    EXPECT_EQ(state["hud"]["shots"].GetInt(), 41 - 24) << "every shot of the script fired";
+}
+
+// Found by the autoplayer: when the lowering stopped on its own for a frame (a shot landed low while pops
+// held the board back), the board stayed lowering without moving, its bubbles out of sight above the
+// screen for the rest of the level.
+TEST(AutoplayFinds, ABoardThatStoppedLoweringComesDownAgain) {
+    static testsupport::TempDir resources("lowering-res");
+    const std::string root =
+        testsupport::makeResourceCopy(resources, "lowering/Level", testsupport::dropTutorials);
+    testsupport::TempDir dir("lowering");
+    const std::string dump = dir.file("end.json");
+    const ToolRun r =
+        run(SHOOTPOP_PROGRAM, "--headless --resources " + root + " --seed 2 --level 1 --data-dir " +
+                                  dir.file("data") + " --script " + SHOOTPOP_TEST_FIXTURES +
+                                  "/lowering/lowers-again.txt --dump " + dump);
+    ASSERT_EQ(r.status, 0) << r.all;
+    rapidjson::Document state;
+    state.Parse(readText(dump).c_str());
+    ASSERT_TRUE(state.IsObject());
+    const rapidjson::Value& board = state["board"];
+    // The lowest row's centre on screen (the cell formula of the board, 1280 units high).
+    const double row = board["lowest_row"].GetInt();
+    const double y =
+        1280.0 - (2.0 * row * 32.5 * 0.8657598394923444 + 32.5) + board["scroll_offset"].GetDouble();
+    EXPECT_LT(y, 900.0) << "the lowest bubbles hang at " << y << ", out of the player's reach";
+    EXPECT_FALSE(board["flags"]["scrolling"].GetBool());
+}
+
 // Width and height of a PNG file from its header; (0, 0) when it is not one.
 std::pair<unsigned, unsigned> pngSize(const std::string& path) {
     const std::string bytes = readText(path);

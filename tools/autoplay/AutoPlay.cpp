@@ -1,13 +1,13 @@
 // One play of one level: the game runs exactly as `shootpop --headless --level N --seed S` runs it, and
 // every touch and wait goes through the script player, so the record of a play is a script that
-// replays it. Each shot is chosen by trying candidate aims on exact copies of the running game: a
-// forked child plays the candidate with real frames until the shot has landed and reports the board.
+// replays it. Each shot is chosen in two steps: a cheap model of the board (the shot's path and the
+// landing rule) ranks the cells the aims can reach, and the most promising are tried on exact copies of
+// the running game: a forked child plays the candidate with real frames until the shot has landed and
+// reports the board. The best of those is shot in the real game.
 
 #include "AutoPlay.h"
 
 #include <dirent.h>
-#include <fcntl.h>
-#include <poll.h>
 #include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -17,7 +17,6 @@
 #include <cstdio>
 #include <cstring>
 #include <deque>
-#include <map>
 #include <set>
 
 #include "BoardConstants.h"
@@ -184,6 +183,8 @@ constexpr size_t kCandidatesPerKind = 4;
 constexpr int kEnoughGood = 2;
 // Candidates played out at most in one turn.
 constexpr size_t kMostTrials = 5;
+// Turns in a row without a shot taken before a play is given up as stuck.
+constexpr int kMostStalls = 5;
 // Frames a candidate shot may fly before it is given up.
 constexpr int kFlightLimit = 600;
 
@@ -494,7 +495,7 @@ int playTurns(PlayResult& out, const std::string& dataDir, int candidateJobs) {
     }
     const int shots = LevelData::getInstance()->ballNumber;
     int stalls = 0;
-    while (layer->getIsPlaying() && out.shotsUsed < shots + 10 && stalls < 3) {
+    while (layer->getIsPlaying() && out.shotsUsed < shots + 10 && stalls < kMostStalls) {
         board = app::runningBoard();
         if (!board || !app::isPlayerTurn() || !board->getReadyBubble()) {
             ++stalls;
@@ -536,10 +537,13 @@ int playTurns(PlayResult& out, const std::string& dataDir, int candidateJobs) {
         if (layer->getLaveBubbleNum() < shotsBefore) {
             ++out.shotsUsed;
             stalls = 0;
+            runLine("wait_turn", &record);
         } else {
+            // The board took no shot: it began to scroll in that frame (its pops had held it back).
+            // A player waits for it to settle and aims again.
             ++stalls;
+            runLine("wait_idle 600", &record);
         }
-        runLine("wait_turn", &record);
     }
     if (layer->getIsPlaying()) {
         out.error = "the level did not come to an end";

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
@@ -84,6 +85,8 @@ bool startWorker(const PlanOptions& plan, const Job& job, int candidateJobs, Wor
     const pid_t pid = fork();
     if (pid == 0) {
         close(p[0]);
+        // A proof that was stopped closes the pipe; the play then ends quietly.
+        signal(SIGPIPE, SIG_IGN);
         // The game's own messages would drown the figures; the play speaks through its report.
         eng::setLogLevel(eng::LogLevel::Error);
         const int null = std::getenv("AUTOPLAY_TRACE") ? -1 : open("/dev/null", O_WRONLY);
@@ -93,6 +96,9 @@ bool startWorker(const PlanOptions& plan, const Job& job, int candidateJobs, Wor
         }
         const PlayResult r =
             playLevel(plan.resources, plan.programPath, w.dataDir, job.level, job.seed, candidateJobs);
+        // The play cleans up after itself, so nothing is left behind should the proof be stopped.
+        std::error_code ignored;
+        std::filesystem::remove_all(w.dataDir, ignored);
         const std::string text = encodeResult(r);
         size_t done = 0;
         while (done < text.size()) {

@@ -102,6 +102,7 @@ int main(int argc, char** argv) {
                      plan.resources.empty() ? "Resources" : plan.resources.c_str());
         return 1;
     }
+    const std::string resourcesGiven = plan.resources;
     if (plan.resources.empty()) plan.resources = files.getResourceRoot();
 
     const auto start = std::chrono::steady_clock::now();
@@ -146,8 +147,9 @@ int main(int argc, char** argv) {
         out << "# autoplay: level " << win->level << ", seed " << win->seed << ": won with " << win->stars
             << (win->stars == 1 ? " star" : " stars") << ", score " << win->score << ", " << win->shotsUsed
             << " shots used, " << win->shotsLeft << " left\n"
-            << "# replay: shootpop --headless --seed " << win->seed << " --level " << win->level
-            << " --data-dir EMPTY_FOLDER --script " << scriptOut << "\n"
+            << "# replay: shootpop --headless"
+            << (resourcesGiven.empty() ? "" : " --resources " + resourcesGiven) << " --seed " << win->seed
+            << " --level " << win->level << " --data-dir EMPTY_FOLDER --script " << scriptOut << "\n"
             << win->script;
         if (!out) {
             std::fprintf(stderr, "autoplay: cannot write %s\n", scriptOut.c_str());
