@@ -436,7 +436,42 @@ GUID_CARD_AT = (360, 860)
 GUID_FLAG_AT = (360, 566)      # the arrow's tip just above the launcher's bubble
 # Every step picture the tutorials of ui_cfg.json name; the finger step has no picture of its own.
 GUID_PICTURES = ("guid_pic_aim", "guid_pic_shoot", "guid_pic_drop", "guid_pic_maoqiu", "guid_pic_switch",
-                 "guid_pic_booster")
+                 "guid_pic_booster", "guid_pic_star", "guid_pic_cat", "guid_pic_rock", "guid_pic_lightning",
+                 "guid_pic_gem", "guid_pic_cloud", "guid_pic_blackhole", "guid_pic_air", "guid_pic_tall")
+# The special bubbles in the step pictures are the game's own pictures of them, laid over the places
+# the scenes (assets/svg/panel/draw.py) leave: picture -> (kind, (x, y) from the bottom left, scale).
+# A kind is drawn from its animation's parts, body first.
+KIND_PARTS = {
+    "star": ["Bubble/star/star.png"],
+    "cat": ["Bubble/cat/cat.png", "Bubble/cat/kitten.png", "Bubble/cat/front.png"],
+    "rock": ["Bubble/shitou/shitou.png"],
+    "lightning": ["Bubble/shandian/shandian.png", "Bubble/shandian/shandian_bolt.png"],
+    "gem": ["Bubble/baoshi_3/baoshi_3.png"],
+    "cloud": ["Bubble/yunduo/yunduo.png"],
+    "blackhole": ["Bubble/heidong/heidong.png", "Bubble/heidong/heidong_swirl.png"],
+    "air": ["Bubble/kongqi/kongqi.png", "Bubble/kongqi/kongqi_swirl.png"],
+}
+KIND_SPOTS = {
+    "guid_pic_star": [("star", (200, 166), 0.62), ("star", (384, 186), 0.8)],
+    "guid_pic_cat": [("cat", (140, 98), 0.53), ("cat", (340, 90), 0.7)],
+    "guid_pic_rock": [("rock", (200, 160), 0.53), ("rock", (240, 160), 0.53), ("rock", (280, 160), 0.53),
+                      ("rock", (220, 126), 0.53)],
+    "guid_pic_lightning": [("lightning", (240, 160), 0.56)],
+    "guid_pic_gem": [("gem", (220, 120), 0.55)],
+    "guid_pic_cloud": [("cloud", (160, 160), 0.58), ("cloud", (200, 160), 0.58)],
+    "guid_pic_blackhole": [("blackhole", (220, 128), 1.2)],
+    "guid_pic_air": [("air", (140 + 40 * i, 132), 0.53) for i in range(5)],
+}
+
+
+def kind_pictures(step):
+    kids = []
+    for n, (kind, at, scale) in enumerate(KIND_SPOTS.get(step, [])):
+        body, *parts = KIND_PARTS[kind]
+        # The parts are centred on the 72 x 72 body, as the kinds' animations place them.
+        overlay = [image(f"{step}_{kind}{n}_{k}", part, (36, 36)) for k, part in enumerate(parts)]
+        kids.append(image(f"{step}_{kind}{n}", body, at, scale=scale, children=overlay))
+    return kids
 CARD_W, CARD_H = 640, 520
 
 
@@ -448,6 +483,7 @@ def guid_ui():
             # The booster icons sit on the picture's three slots.
             kids = [image(f"guid_booster_{icon}", f"UI/UI/skill/{icon}.png", (120 + i * 100, 130), scale=0.66)
                     for i, icon in enumerate(BOOSTER_ICONS)]
+        kids = kids or kind_pictures(name)
         pics.append(image(name, GUID + name + ".png", (CARD_W / 2, 330), z=2, visible=k == 0, children=kids))
     card = image("guid_main_pannel_pic", GUID + "guid_card.png", GUID_CARD_AT, z=1, children=[
         *pics,

@@ -287,6 +287,18 @@ struct KeyValueStore::Impl {
             reason = "integrity_check: " + verdict;
             return OpenResult::Damaged;
         }
+        // SQLite writes whole pages, so a file whose length is not a multiple of its page size was cut
+        // short. integrity_check cannot always tell: a short read comes back padded with zeros, and a
+        // cut through the text of a value still reads as a well-formed (wrong) value.
+        const std::string pageSize = pragmaText("PRAGMA page_size", rc);
+        std::error_code sizeError;
+        const std::uintmax_t fileSize = std::filesystem::file_size(dbPath, sizeError);
+        const long page = rc == SQLITE_OK ? std::strtol(pageSize.c_str(), nullptr, 10) : 0;
+        if (!sizeError && page > 0 && fileSize % std::uintmax_t(page) != 0) {
+            reason = "integrity_check: the file is " + std::to_string(fileSize) +
+                     " bytes, not whole pages of " + pageSize;
+            return OpenResult::Damaged;
+        }
         // Checked before anything below writes to the file, so a foreign file is moved aside untouched.
         bool tableExists = false;
         if (!kvTableFits(tableExists, reason)) return OpenResult::Damaged;

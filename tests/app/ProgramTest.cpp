@@ -403,7 +403,7 @@ TEST_F(Program, TheReadmeExampleScriptsPlayThrough) {
     fs::current_path(dir);
     const ProgramRun first =
         runProgram("--headless --seed 7 " + data() + " --script " + (examples / "first-level.txt").string());
-    const ProgramRun pause = runProgram("--headless --level 4 " + data() + " --script " +
+    const ProgramRun pause = runProgram("--headless --level 10 " + data() + " --script " +
                                         (examples / "pause-and-resume.txt").string() + " --dump paused.json");
     fs::current_path(before);
     ASSERT_EQ(first.status, 0) << first.output;

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <map>
 #include <optional>
+#include <regex>
 #include <set>
 
 namespace {
@@ -71,6 +72,14 @@ const std::vector<BadLevel>& badLevels() {
     return cases;
 }
 
+// The "levelCount" of the shipped configuration, read from the file itself.
+int shippedLevelCount() {
+    const std::string text = readFile(fs::path(SHOOTPOP_SOURCE_RESOURCES) / "UI" / "ui_cfg.json");
+    std::smatch m;
+    if (!std::regex_search(text, m, std::regex(R"re("levelCount"\s*:\s*(\d+))re"))) return -1;
+    return std::stoi(m[1].str());
+}
+
 // The shipped tables and configuration with the given level files as Level_1, Level_2, ...
 class LevelFolder {
 public:
@@ -111,7 +120,8 @@ TEST(LevelFiles, EachBrokenLevelIsReportedLineByLine) {
         EXPECT_EQ(byFile[file], cases[i].lines) << cases[i].fixture << "\n--- got:\n" << joined(run.lines);
     }
     EXPECT_EQ(byFile.count("Level/Level_" + std::to_string(afterGap) + ".json"), 0u) << joined(run.lines);
-    const std::string countLine = "UI/ui_cfg.json: levelCount: 30, but " + std::to_string(cases.size()) +
+    const std::string countLine = "UI/ui_cfg.json: levelCount: " + std::to_string(shippedLevelCount()) +
+                                  ", but " + std::to_string(cases.size()) +
                                   " level files from Level/Level_1.json on";
     EXPECT_NE(std::find(run.lines.begin(), run.lines.end(), countLine), run.lines.end()) << joined(run.lines);
 }

@@ -12,6 +12,7 @@
 #include "ScrollLevelLayer.h"
 #include "SoundControl.h"
 #include "UIUtil.h"
+#include "UiConfig.h"
 #include "Welcome.h"
 
 namespace {
@@ -78,14 +79,18 @@ TEST_F(MenuTest, TheMapOpensOnTheLevelLastPickedOrTheUnlockedOne) {
     } cases[] = {{1, (930.f - 155.f * 30.f) * s + half}, {6, (6 - 30 + 3) * 155.f * s + half}, {30, half}};
     for (const auto& c : cases)
         EXPECT_FLOAT_EQ(ScrollLevelLayer::initialOffset(c.level, 30), c.offset) << c.level;
+    // 100 levels: the level before the last three still sits in the lower half, the last three at the bottom.
+    EXPECT_FLOAT_EQ(ScrollLevelLayer::initialOffset(97, 100), (97 - 100 + 3) * 155.f * s + half);
+    EXPECT_FLOAT_EQ(ScrollLevelLayer::initialOffset(98, 100), half);
 
     // Coming from the main menu, no level is picked yet: the map opens on the unlocked level.
     UserData::sharedUserData()->SetUnlockLevel(6);
     UserData::sharedUserData()->curLevel = 0;
     ASSERT_NE(openMenu(MainScene::kKindLevelMap), nullptr);
     ASSERT_NE(menu()->getLevelMap(), nullptr);
+    const int count = UiConfig::getInstance()->levelCount; // the shipped map
     EXPECT_FLOAT_EQ(menu()->getLevelMap()->getTableView()->getContentOffset().y,
-                    ScrollLevelLayer::initialOffset(6, 30));
+                    ScrollLevelLayer::initialOffset(6, count));
     ASSERT_NE(levelButton(6), nullptr);
     EXPECT_TRUE(levelButton(6)->isEnabled());
     ASSERT_NE(levelButton(7), nullptr);
@@ -93,11 +98,13 @@ TEST_F(MenuTest, TheMapOpensOnTheLevelLastPickedOrTheUnlockedOne) {
 }
 
 TEST_F(MenuTest, LockedButtonsShowGreyStarsExceptTheLastLevel) {
+    const int last = UiConfig::getInstance()->levelCount; // the shipped map's last level
+    ASSERT_GT(last, 1);
     UserData::sharedUserData()->SetUnlockLevel(1);
-    UserData::sharedUserData()->curLevel = 30;
+    UserData::sharedUserData()->curLevel = last;
     ASSERT_NE(openMenu(MainScene::kKindLevelMap), nullptr);
-    ASSERT_NE(levelButton(30), nullptr);
-    ASSERT_NE(levelButton(29), nullptr);
+    ASSERT_NE(levelButton(last), nullptr);
+    ASSERT_NE(levelButton(last - 1), nullptr);
     // The stars of a locked button are the item's own sprites besides its two pictures.
     auto stars = [](eng::MenuItemSprite* item) {
         int n = 0;
@@ -107,8 +114,8 @@ TEST_F(MenuTest, LockedButtonsShowGreyStarsExceptTheLastLevel) {
                 ++n;
         return n;
     };
-    EXPECT_EQ(stars(levelButton(29)), 3);
-    EXPECT_EQ(stars(levelButton(30)), 0);
+    EXPECT_EQ(stars(levelButton(last - 1)), 3);
+    EXPECT_EQ(stars(levelButton(last)), 0);
 }
 
 TEST_F(MenuTest, ATapOnALevelButtonStartsItButADragOfTwentyUnitsDoesNot) {

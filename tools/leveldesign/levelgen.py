@@ -33,6 +33,7 @@ import argparse
 import json
 import os
 import random
+import re
 import sys
 
 COLOURS = {"r": "red", "y": "yellow", "b": "blue", "g": "green", "p": "purple", "o": "orange"}
@@ -42,9 +43,14 @@ COLOUR_NUMBER = {"red": 1, "yellow": 2, "blue": 3, "green": 4, "purple": 5, "ora
 SPECIALS = {"A": "air", "L": "lightning", "#": "rock", "@": "blackhole", "C": "cat"}
 ROWS, SLOTS = 200, 11
 STAR_KEY, CLOUD_KEY, GEM_KEY, CAT_KEY = "star", "cloud", "gem", "cat"
+AIR_INTRO = 11  # the first level with air bubbles
+LEVEL_COUNT = 100
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 LEVEL_DIR = os.path.normpath(os.path.join(HERE, "..", "..", "Resources", "Level"))
+POINT_FILE = os.path.normpath(os.path.join(HERE, "..", "..", "Resources", "CSV", "Point.csv"))
+UI_CONFIG = os.path.normpath(os.path.join(HERE, "..", "..", "Resources", "UI", "ui_cfg.json"))
+SHOTS_FILE = os.path.join(HERE, "shots.json")
 
 
 def valid(r, c):
@@ -339,7 +345,7 @@ y   y   b   b   g   g   r   r   y   y   b
   L   b   b   g   g   r   r   y   y   L
 b   b   g   g   r   r   y   y   b   b   g
   .   g   g   r   r   y   y   b   b   .
-.   .   A   r   r   y   y   b   A   .   .
+.   .   g   r   r   y   y   b   b   .   .
   .   .   r   y   y   b   b   g   .   .
 .   .   .   y   C   b   C   g   .   .   .
   .   .   g   g   .   .   r   r   .   .
@@ -352,8 +358,8 @@ g   g   g   r   r   r   b   b   b   y   y
 r   g   +   +   r   b   +   +   g   y   b
   r   +   G1  +   b   +   G3  +   b   b
 y   r   +   +   b   b   +   +   y   b   .
-  y   r   r   b   A   A   y   y   b   .
-.   y   y   b   b   A   y   g   g   .   .
+  y   r   r   b   b   y   y   y   b   .
+.   y   y   b   b   b   y   g   g   .   .
   .   b   b   r   r   y   y   g   .   .
 .   .   b   y   r   r   g   g   .   .   .
   .   .   y   y   r   b   b   .   .   .
@@ -385,7 +391,7 @@ p   p   p   r   r   r   r   g   g   g   g
 HAND[8] = ("Black Hole Rescue", 1, 32, """
 b   b   b   b   g   g   g   g   r   r   r
   b   r   r   g   g   y   y   r   r   r
-r   r   r   #   y   y   y   #   r   p   p
+r   r   r   y   y   y   y   y   r   p   p
   r   b   b   @   y   y   @   p   p   p
 .   b   b   y   g   .   g   y   p   p   .
   .   y   y   g   g   g   y   y   r   .
@@ -568,11 +574,12 @@ def place_gem(b, rng, colour, rows):
     return False
 
 
-def hang_kittens(b, rng, count):
-    """Hangs kittens under the lowest cells of a few columns, each held by one or two bubbles."""
+def hang_kittens(b, rng, count, holders=COLOURS):
+    """Hangs kittens under the lowest cells of a few columns, each held by one or two bubbles.
+    Levels from 31 on also hang them under rocks (`holders`), which must break to let go."""
     bottom = {}
     for (r, c), t in b.cells.items():
-        if t in COLOURS and (c not in bottom or r > bottom[c]):
+        if (t in COLOURS or t in holders) and (c not in bottom or r > bottom[c]):
             bottom[c] = r
     placed = 0
     cols = sorted(bottom, key=lambda c: rng.random())
@@ -591,34 +598,32 @@ def generated(number, rng):
     n_colours = 5 if tier < 8 else 6
     palette = rng.sample(list(COLOUR_LETTERS), n_colours)
     n_sections = 2 + tier // 3  # 2 .. 8
+    # Level 11 brings the air bubble in on its own: no rock wall, no lightning, stars to collect.
+    air_intro = number == AIR_INTRO
     sections = []
     for i in range(n_sections):
         shape = SHAPES[(number + i * 3) % len(SHAPES)]
+        if air_intro and shape is wall_section:
+            shape = stripe_section
         sections.append((shape, rng.randrange(6, 9)))
     neck_cols = [rng.choice([2, 4, 6, 8]) for _ in range(3)]
     b = tall_tower(rng, palette, sections, neck_cols)
     rows = b.rows()
-    goal_type = [0, 1, 2][number % 3]
+    goal_type = 0 if air_intro else [0, 1, 2][number % 3]
     # Specials rise with the level: lightning and air first, then rocks, black holes and clouds.
-    sprinkle(b, rng, "L", 1 + tier // 6, need=lambda p: p[0] > 2)
+    if not air_intro:
+        sprinkle(b, rng, "L", 1 + tier // 6, need=lambda p: p[0] > 2)
     sprinkle(b, rng, "A", 2 + tier // 5, need=lambda p: p[0] > 2)
     if tier >= 3:
         sprinkle(b, rng, "@", 1 + tier // 7, need=lambda p: p[0] > 3)
     if tier >= 5:
         for p in rng.sample([p for p, t in b.cells.items() if t in COLOURS], 3 + tier // 2):
             b.clouds.add(p)
-    if goal_type == 0:
-        lower = [p for p, t in b.cells.items() if t in COLOURS and p[0] >= rows // 3]
-        b.stars.update(rng.sample(lower, min(len(lower), 3 + tier // 4)))
-    elif goal_type == 1:
-        hang_kittens(b, rng, 3 + tier // 6)
-    else:
-        gem_colours = [COLOUR_NUMBER[COLOURS[ch]] for ch in palette]
-        for i in range(1 + tier // 6):
-            band = range(rows // 4 + i * rows // 6, rows - 2)
-            place_gem(b, rng, gem_colours[i % len(gem_colours)], band)
-        if not any(t.startswith("G") for t in b.cells.values()):
-            place_gem(b, rng, gem_colours[0], range(2, rows - 1))
+    # The goal pieces spread from the bottom to a quarter of the way down (to the top from level 21),
+    # so the whole tower has to be worked through, not just its lowest neck.
+    top_row = 2
+    counts = {0: 3 + tier // 4, 1: 3 + tier // 6, 2: 1 + tier // 6}
+    place_goal(b, rng, goal_type, counts[goal_type] + MORE_PIECES.get(number, 0), top_row, palette)
     b.clouds = {p for p in b.clouds if b.get(*p) in COLOURS}
     # About six shots per section plus a margin that shrinks from 14 to 4.
     shots = 8 + 6 * n_sections + max(4, 14 - tier // 2)
@@ -636,7 +641,6 @@ def tall_hand(number):
         sections = [(pyramid_section, 8), (wall_section, 7), (zigzag_section, 8), (heart_section, 8)]
         b = tall_tower(rng, palette, sections, [3, 6, 2, 7])
         sprinkle(b, rng, "L", 2, need=lambda p: p[0] > 4)
-        sprinkle(b, rng, "A", 3, need=lambda p: p[0] > 4)
         lower = sorted(p for p, t in b.cells.items() if t in COLOURS and p[0] >= 12)
         b.stars.update(rng.sample(lower, 5))
         return Level(9, "Tower of Drops", b, 0, 42)
@@ -648,10 +652,223 @@ def tall_hand(number):
     place_gem(b, rng, 3, range(8, 20))
     place_gem(b, rng, 6, range(24, rows - 2))
     sprinkle(b, rng, "@", 2, need=lambda p: p[0] > 4)
-    sprinkle(b, rng, "A", 3, need=lambda p: p[0] > 4)
     for p in rng.sample([p for p, t in b.cells.items() if t in COLOURS], 6):
         b.clouds.add(p)
     return Level(10, "Gem Tower", b, 2, 46)
+
+
+# ---------------------------------------------------------------------------------------------
+# Levels 31 to 100: seven chapters of ten. Each chapter leans on one piece of the game and opens with
+# a new board shape shown alone on an easy level; the first and sixth level of a chapter are breathers
+# (fewer colours, short boards, shots to spare) and the tenth is its tall finale.
+
+
+def full_row(b, palette, rr, offset=0):
+    for c in range(SLOTS - (rr & 1)):
+        b.put(rr, c, palette[(c // 3 + offset) % len(palette)])
+
+
+def comb_section(b, rng, palette, top, height, anchor):
+    """A full row with teeth hanging from it: columns two cells wide on thin roots, so a pop at the
+    root of a tooth drops the whole tooth into the jars."""
+    full_row(b, palette, top, rng.randrange(3))
+    starts = [0, 4, 8] if top % 2 == 0 else [0, 4, 7]
+    for k, c0 in enumerate(starts):
+        colour = palette[(k + top) % len(palette)]
+        other = palette[(k + top + 2) % len(palette)]
+        for rr in range(top + 1, top + height):
+            for c in (c0, c0 + 1):
+                if valid(rr, c):
+                    b.put(rr, c, colour if (rr - top) % 4 < 2 else other)
+
+
+def cage_section(b, rng, palette, top, height, anchor):
+    """A full row over two rock rings; the heart of each ring is a colour bubble that the rocks keep
+    from the shots until an ordinary neighbour of a rock pops."""
+    full_row(b, palette, top, 1)
+    full_row(b, palette, top + 1, 2)
+    radius = 2
+    for cc in (2, 7):
+        centre = (top + 2 + radius, cc)
+        for rr in range(top + 2, top + 2 + 2 * radius + 1):
+            for c in range(SLOTS - (rr & 1)):
+                d = hexdist((rr, c), centre)
+                if d < radius:
+                    b.put(rr, c, palette[(cc + d) % len(palette)])
+                elif d == radius:
+                    b.put(rr, c, "#" if rr > top + 2 else palette[(c + 1) % len(palette)])
+    # Colour between and beside the rings, so every ring hangs from more than its rocks.
+    for rr in range(top + 2, top + 2 + 2 * radius + 1):
+        for c in range(SLOTS - (rr & 1)):
+            if (rr, c) not in b.cells and rr < top + 2 + radius:
+                b.put(rr, c, palette[(rr + c // 2) % len(palette)])
+
+
+def ladder_section(b, rng, palette, top, height, anchor):
+    """Full rows in bands of two colours; every other row carries a lightning bubble near an edge
+    that clears the row it sits in."""
+    shift = rng.randrange(5)
+    for i, rr in enumerate(range(top, top + height)):
+        width = SLOTS - (rr & 1)
+        for c in range(width):
+            b.put(rr, c, palette[((c + 2 * (i // 2) + shift) // 3) % len(palette)])
+        if i % 2 == 1:
+            b.put(rr, rng.choice([0, width - 1]), "L")
+
+
+def curtain_section(b, rng, palette, top, height, anchor):
+    """Colour blocks behind a curtain: the section's second row is air with two colour gaps; a shot
+    flies through the air and lands on what lies behind it."""
+    gaps = {rng.randrange(1, 4), rng.randrange(6, 9)}
+    for i, rr in enumerate(range(top, top + height)):
+        for c in range(SLOTS - (rr & 1)):
+            if i == 1 and c not in gaps:
+                b.put(rr, c, "A")
+            else:
+                b.put(rr, c, palette[((rr // 2) + c // 3) % len(palette)])
+
+
+SHAPE_NAMES = {pod_section: "Hanging Pods", stripe_section: "Stripe Tower", zigzag_section: "Zig-Zag Way",
+               pyramid_section: "Pyramid Stack", wall_section: "Rock Walls", diamond_section: "Twin Diamonds",
+               heart_section: "Hanging Hearts", comb_section: "Comb", cage_section: "Rock Cages",
+               ladder_section: "Lightning Ladder", curtain_section: "Air Curtain"}
+
+# Chapter by chapter: its name, the shape it introduces, the special it leans on and the goal most of
+# its levels ask for (None: the goals take turns).
+CHAPTERS = [
+    ("Stone Country", comb_section, "#", None),
+    ("Storm Rows", ladder_section, "L", None),
+    ("Gem Caves", cage_section, "G", 2),
+    ("Cloud Sea", curtain_section, "~", 0),
+    ("The Void", None, "@", None),
+    ("Kitten Rescue", None, "C", 1),
+    ("Grand Towers", None, None, None),
+]
+OLD_SHAPES = [pod_section, stripe_section, zigzag_section, pyramid_section, wall_section, diamond_section,
+              heart_section]
+NEW_SHAPES = [comb_section, ladder_section, cage_section, curtain_section]
+FIRST_LATER = 31
+
+
+
+# Goal pieces added where the proof found a board won with a handful of shots (a level needs at least
+# ten shots, and more than 95 percent of seeds won is too easy): level -> extra pieces.
+# Boards with no room for the goal their turn gives them (a comb has few cells for a gem): level -> goal.
+GOAL_INSTEAD = {32: 0}
+MORE_PIECES = {11: 4, 14: 2, 15: 3, 31: 3, 32: 2, 34: 2, 36: 3, 41: 3, 42: 2, 45: 2, 46: 2, 56: 2, 71: 3}
+
+
+def place_goal(b, rng, goal_type, n, top_row, palette):
+    """Lays `n` goal pieces (stars, kittens or gems), one per band of rows from the bottom of the board
+    up to `top_row`: cutting the lowest neck frees only the lowest band's pieces."""
+    rows = b.rows()
+    if goal_type == 0:
+        for lo, hi in bands(top_row, rows, n):
+            cells = [p for p, t in b.cells.items() if t in COLOURS and lo <= p[0] < hi and p not in b.stars]
+            if cells:
+                b.stars.add(rng.choice(sorted(cells)))
+    elif goal_type == 1:
+        for lo, hi in bands(max(2, top_row), rows + 1, n):
+            hang_kitten_in(b, rng, lo, hi)
+    else:
+        gem_colours = [COLOUR_NUMBER[COLOURS[ch]] for ch in palette]
+        for i, (lo, hi) in enumerate(bands(max(2, top_row), rows - 1, n)):
+            place_gem(b, rng, gem_colours[i % len(gem_colours)], range(lo, hi))
+        if not any(t.startswith("G") for t in b.cells.values()):
+            place_gem(b, rng, gem_colours[0], range(2, rows - 1))
+
+
+def bands(lo, hi, n):
+    """`n` row ranges from `lo` to `hi`, the lowest first (the first pieces the player reaches)."""
+    n = max(1, n)
+    edges = [lo + ((hi - lo) * i) // n for i in range(n + 1)]
+    return [(edges[i], edges[i + 1]) for i in reversed(range(n)) if edges[i + 1] > edges[i]]
+
+
+def hang_kitten_in(b, rng, lo, hi):
+    """Hangs one kitten under a bubble of rows lo .. hi - 1 whose cell below is free, the lowest such
+    bubble of the band first; false when the band has none."""
+    spots = []
+    for (r, c), t in b.cells.items():
+        if lo <= r + 1 < hi and (t in COLOURS or t == "#"):
+            for n in around(r, c):
+                if n[0] == r + 1 and n not in b.cells and n[0] > 0:
+                    spots.append(n)
+    if not spots:
+        return False
+    deepest = max(p[0] for p in spots)
+    b.put(*rng.choice(sorted(p for p in set(spots) if p[0] >= deepest - 2)), "C")
+    return True
+
+
+def later(number):
+    rng = random.Random(number * 104729)
+    chapter, pos = divmod(number - FIRST_LATER, 10)
+    name, intro_shape, focus, focus_goal = CHAPTERS[chapter]
+    breather = pos in (0, 5)
+    finale = pos == 9
+    d = chapter * 10 + pos  # 0 .. 69
+    if breather:
+        n_colours = 4 if chapter < 4 else 5
+    elif finale or (pos >= 6 and chapter >= 2):
+        n_colours = 6
+    else:
+        n_colours = 5
+    palette = rng.sample(list(COLOUR_LETTERS), n_colours)
+    if breather:
+        n_sections = 2 + chapter // 3
+    elif finale:
+        n_sections = 6 + chapter // 2
+    else:
+        n_sections = 2 + pos // 2 + chapter // 2
+    shapes = OLD_SHAPES + [s for s in NEW_SHAPES if NEW_SHAPES.index(s) < chapter + (pos > 0)]
+    sections = []
+    for i in range(n_sections):
+        if pos == 0 and intro_shape is not None:
+            shape = intro_shape  # the chapter's new shape, alone and easy
+        elif intro_shape is not None and i == 0 and not breather:
+            shape = intro_shape
+        else:
+            shape = shapes[rng.randrange(len(shapes))]
+        sections.append((shape, rng.randrange(6, 9)))
+    neck_cols = [rng.choice([2, 4, 6, 8]) for _ in range(3)]
+    b = tall_tower(rng, palette, sections, neck_cols)
+    rows = b.rows()
+    if number in GOAL_INSTEAD:
+        goal_type = GOAL_INSTEAD[number]
+    elif focus_goal is not None and pos % 2 == 0:
+        goal_type = focus_goal
+    else:
+        goal_type = [0, 1, 2][(number + chapter) % 3]
+    intro = pos == 0 and intro_shape is not None
+    # The specials: none beside the new shape on a chapter's first level, a few on breathers, more as
+    # the chapter goes on, and the chapter's own special twice as often.
+    scale = 0 if intro else (1 if breather else 2 + pos // 3 + chapter // 3)
+
+    def amount(token, base):
+        return (base * scale) // 2 * (2 if focus == token else 1)
+
+    sprinkle(b, rng, "L", amount("L", 1), need=lambda p: p[0] > 2)
+    sprinkle(b, rng, "A", amount("A", 1), need=lambda p: p[0] > 2)
+    if chapter >= 1 or pos >= 3:
+        sprinkle(b, rng, "#", amount("#", 1), need=lambda p: p[0] > 3)
+    sprinkle(b, rng, "@", (scale + 1) // 3 * (2 if focus == "@" else 1), need=lambda p: p[0] > 3)
+    n_clouds = amount("~", 3)
+    colour_cells = [p for p, t in b.cells.items() if t in COLOURS]
+    b.clouds.update(rng.sample(colour_cells, min(len(colour_cells), n_clouds)))
+    # Goal pieces are spread over the whole height, one band each from the bottom up, so the goal
+    # asks for the whole tower: cutting the lowest neck frees only the lowest band's pieces. From the
+    # middle of a chapter on, the top band reaches into the ceiling, which only matches can clear.
+    top_row = 1 if (pos >= 4 and not breather) else 2
+    counts = {0: 3 + d // 12 - (1 if breather else 0),
+              1: 2 + d // 14 + (1 if focus == "C" else 0) - (1 if breather else 0),
+              2: 1 + d // 18 + (1 if focus == "G" and not breather else 0)}
+    place_goal(b, rng, goal_type, counts[goal_type] + MORE_PIECES.get(number, 0), top_row, palette)
+    b.clouds = {p for p in b.clouds if b.get(*p) in COLOURS}
+    margin = 16 if breather else max(4, 12 - pos - chapter // 2)
+    shots = 8 + 6 * n_sections + margin
+    title = SHAPE_NAMES[sections[0][0]]
+    return Level(number, title, b, goal_type, shots, note=name)
 
 
 def all_levels():
@@ -663,7 +880,23 @@ def all_levels():
     levels.append(tall_hand(10))
     for n in range(11, 31):
         levels.append(generated(n, random.Random(n * 104729)))
+    for n in range(FIRST_LATER, LEVEL_COUNT + 1):
+        levels.append(later(n))
+    # The designs above estimate the shots; the proof decides them (tune.py, shots.json).
+    for lv in levels:
+        lv.shots = PROVEN_SHOTS.get(lv.number, lv.shots)
     return levels
+
+
+def proven_shots():
+    """Shots per level set by tune.py from the autoplayer's plays: {level: shots}."""
+    if not os.path.exists(SHOTS_FILE):
+        return {}
+    with open(SHOTS_FILE, encoding="utf-8") as f:
+        return {int(k): int(v) for k, v in json.load(f).items()}
+
+
+PROVEN_SHOTS = proven_shots()
 
 
 def main():
@@ -671,6 +904,9 @@ def main():
     ap.add_argument("--show", action="append", default=[], help="draw level N (or 'all')")
     ap.add_argument("--check", action="store_true", help="check only; write nothing")
     ap.add_argument("--out", default=LEVEL_DIR, help="folder for the level files")
+    ap.add_argument("--verify", action="store_true",
+                    help="write nothing; fail when a shipped level file, the map points or levelCount "
+                         "differ from what the designs give")
     args = ap.parse_args()
     levels = all_levels()
     bad = False
@@ -685,19 +921,78 @@ def main():
     kinds = set()
     for lv in levels:
         kinds |= {kind_of(t) for t in lv.board.cells.values()}
-        print(lv.summary())
+        if not args.verify:
+            print(lv.summary())
         if "all" in args.show or str(lv.number) in args.show:
             print(lv.board.draw() + "\n")
     missing = set(SPECIALS.values()) | {GEM_KEY} | set(COLOURS.values())
     if missing - kinds:
         print(f"warning: no level uses {sorted(missing - kinds)}", file=sys.stderr)
+    if args.verify:
+        return verify(levels)
     if not args.check:
         os.makedirs(args.out, exist_ok=True)
         for lv in levels:
             with open(os.path.join(args.out, f"Level_{lv.number}.json"), "w", encoding="utf-8") as f:
                 f.write(lv.to_json())
         print(f"wrote {len(levels)} levels to {args.out}")
+        if args.out == LEVEL_DIR:
+            write_map(len(levels))
     return 0
+
+
+# The level map's points: a path that swings across the page, ten levels a page, bottom to top.
+MAP_PATH_X = [360.0, 550.5, 550.5, 360.0, 169.5, 169.5, 360.0, 550.5, 550.5, 360.0]
+
+
+def map_points(count):
+    lines = ["id,x,y,extra3,page"]
+    for n in range(1, count + 1):
+        i = (n - 1) % 10
+        lines.append(f"{n},{MAP_PATH_X[i]:.1f},{160.0 + 105.0 * i:.1f},0,{(n - 1) // 10 + 1}")
+    return "\n".join(lines) + "\n"
+
+
+def verify(levels):
+    """The shipped files are exactly what the designs give: none edited by hand, none left over."""
+    def read(path):
+        try:
+            with open(path, encoding="utf-8") as f:
+                return f.read()
+        except OSError:
+            return None
+    bad = [f"Level_{lv.number}.json" for lv in levels
+           if read(os.path.join(LEVEL_DIR, f"Level_{lv.number}.json")) != lv.to_json()]
+    extra = os.path.join(LEVEL_DIR, f"Level_{len(levels) + 1}.json")
+    if os.path.exists(extra):
+        bad.append(f"{os.path.basename(extra)} (beyond the last level)")
+    if read(POINT_FILE) != map_points(len(levels)):
+        bad.append("CSV/Point.csv")
+    config = read(UI_CONFIG) or ""
+    count = re.search(r'"levelCount"\s*:\s*(-?\d+)', config)
+    if not count or int(count.group(1)) != len(levels):
+        bad.append("UI/ui_cfg.json levelCount")
+    for name in bad:
+        print(f"levelgen: {name} differs from the designs; run tools/leveldesign/levelgen.py", file=sys.stderr)
+    if not bad:
+        print(f"levelgen: the {len(levels)} shipped levels, the map points and levelCount match the designs")
+    return 1 if bad else 0
+
+
+def write_map(count):
+    """Keeps the level map in step with the levels: one point per level in CSV/Point.csv and the
+    map's "levelCount" in UI/ui_cfg.json (only that number is rewritten, the file keeps its layout)."""
+    with open(POINT_FILE, "w", encoding="utf-8") as f:
+        f.write(map_points(count))
+    with open(UI_CONFIG, encoding="utf-8") as f:
+        text = f.read()
+    updated, n = re.subn(r'("levelCount"\s*:\s*)-?\d+', lambda m: m.group(1) + str(count), text, count=1)
+    if n != 1:
+        raise SystemExit(f"{UI_CONFIG}: no \"levelCount\" to set")
+    if updated != text:
+        with open(UI_CONFIG, "w", encoding="utf-8") as f:
+            f.write(updated)
+    print(f"level map: {count} points in {POINT_FILE}, levelCount {count}")
 
 
 if __name__ == "__main__":

@@ -596,6 +596,111 @@ def draw_booster_pic():
 
 
 # ---------------------------------------------------------------------------------------------------
+# Tutorial pictures of the special bubbles: the scene around them is drawn here; the layout lays the
+# game's own pictures of the specials (rock, lightning, gem, cloud, black hole, air, kitten, star) over
+# the places these scenes leave for them (KIND_SPOTS in assets/layout/layouts.py).
+
+
+def arrow(x1, y1, x2, y2, col="#FFF1B3"):
+    """A dotted path with an arrow head at its end."""
+    a = math.atan2(y2 - y1, x2 - x1)
+    hx1, hy1 = x2 - 16 * math.cos(a - 0.55), y2 - 16 * math.sin(a - 0.55)
+    hx2, hy2 = x2 - 16 * math.cos(a + 0.55), y2 - 16 * math.sin(a + 0.55)
+    return (dotted([(x1, y1), (x2, y2)], col)
+            + inked(f"M{fmt(hx1)} {fmt(hy1)} L{fmt(x2)} {fmt(y2)} L{fmt(hx2)} {fmt(hy2)}", "#2A1A5E", 6))
+
+
+def burst(cx, cy, r0=24, r1=36, col="#FFF1B3"):
+    return "".join(f'<path d="M{fmt(cx + r0 * math.cos(math.radians(a)))} {fmt(cy + r0 * math.sin(math.radians(a)))} '
+                   f'L{fmt(cx + r1 * math.cos(math.radians(a)))} {fmt(cy + r1 * math.sin(math.radians(a)))}" '
+                   f'stroke="{col}" stroke-width="5" stroke-linecap="round"/>' for a in range(0, 360, 45))
+
+
+def ring(cx, cy, r, col="#FFFFFF", opacity=0.7):
+    """A dotted circle where a bubble was."""
+    return (f'<circle cx="{fmt(cx)}" cy="{fmt(cy)}" r="{fmt(r)}" fill="#FFFFFF" opacity="0.08"/>'
+            f'<circle cx="{fmt(cx)}" cy="{fmt(cy)}" r="{fmt(r)}" fill="none" stroke="{col}" stroke-width="2.5" '
+            f'stroke-dasharray="0.1 8" stroke-linecap="round" opacity="{opacity}"/>')
+
+
+def row_of(y, xs, colours, uid, r=19):
+    return [bubble(x, y, r, colours[i % len(colours)], f"{uid}{i}") for i, x in enumerate(xs)]
+
+
+def pic(name, pieces, extra, comment, defs=""):
+    body = framed("".join(p for _, p in pieces) + extra)
+    write(name, svg(PIC_W, PIC_H, body, comment, frame_defs() + skin() + defs + "".join(g for g, _ in pieces)))
+
+
+def draw_kind_pics():
+    xs = [60 + 40 * i for i in range(9)]
+    # Stars: the bubbles over a star pop and the star is collected.
+    top = row_of(40, xs, [OCEAN, SUNNY, LEAF], "st")
+    mid = row_of(74, [80 + 40 * i for i in range(8)], [SUNNY, LEAF, OCEAN, BERRY], "sm")
+    mid = [m for i, m in enumerate(mid) if i not in (3, 4)]
+    pic("guid_pic_star.svg", top + mid,
+        ring(200, 74, 19) + ring(240, 74, 19) + burst(220, 120, 30, 44) + arrow(250, 120, 360, 60),
+        "Tutorial picture, stars: the bubbles over a star pop and the star flies to the goal.")
+    # Kitten: cut what holds the kitten and it is free.
+    top = row_of(40, xs, [BERRY, GRAPE, SUNNY], "ct")
+    chain = [bubble(180, 74, 19, GRAPE, "cc0"), bubble(160, 108, 19, GRAPE, "cc1")]
+    pic("guid_pic_cat.svg", top + chain,
+        '<path d="M132 96 L196 122" stroke="#FFF1B3" stroke-width="5" stroke-linecap="round" stroke-dasharray="10 8"/>'
+        + arrow(200, 160, 300, 150) + burst(340, 150, 40, 52),
+        "Tutorial picture, kittens: pop the bubbles that hold a kitten up and it is free.")
+    # Rock: pop a colour next to a rock and the rock breaks.
+    top = row_of(40, xs, [LEAF, OCEAN, SUNNY], "rt")
+    group = [bubble(120, 80, 19, BERRY, "rg0"), bubble(160, 80, 19, BERRY, "rg1"), bubble(140, 114, 19, BERRY, "rg2")]
+    pic("guid_pic_rock.svg", top + group, burst(140, 96, 44, 56) + arrow(188, 110, 236, 100),
+        "Tutorial picture, rocks: a rock breaks when a colour bubble next to it pops.")
+    # Lightning: hit the lightning bubble and its whole row goes.
+    top = row_of(40, xs, [GRAPE, SUNNY, LEAF], "lt")
+    row2 = row_of(80, [80 + 40 * i for i in range(8)], [BERRY, OCEAN, LEAF, SUNNY, GRAPE], "lr")
+    row2 = [m for i, m in enumerate(row2) if i != 4]
+    bolt = ('<path d="M62 82 L120 72 L170 90 L226 72 L276 92 L330 70 L382 84" fill="none" stroke="#FFF1B3" '
+            'stroke-width="6" stroke-linecap="round" stroke-linejoin="round" opacity="0.9"/>')
+    pic("guid_pic_lightning.svg", top + row2, bolt + launcher(240, 196) + arrow(240, 176, 240, 116),
+        "Tutorial picture, lightning: a shot at the lightning bubble clears its whole row.")
+    # Gem: a shot of the gem's colour breaks it; another colour paints it.
+    top = row_of(40, xs, [LEAF, BERRY, SUNNY], "gt")
+    g, shot = bubble(330, 186, 19, OCEAN, "gs")
+    pic("guid_pic_gem.svg", top + [(g, shot)],
+        launcher(330, 186) + arrow(316, 166, 262, 130) + burst(220, 120, 52, 64),
+        "Tutorial picture, gems: a shot of the gem's own colour breaks it with all round it.")
+    # Cloud: a pop next to a cloud blows it away.
+    top = row_of(40, xs, [OCEAN, SUNNY, GRAPE], "yt")
+    row2 = row_of(80, [80 + 40 * i for i in range(8)], [LEAF, OCEAN, SUNNY, BERRY], "yr")
+    pair = [bubble(180, 120, 19, BERRY, "yp0"), bubble(220, 120, 19, BERRY, "yp1")]
+    pic("guid_pic_cloud.svg", top + row2 + pair, burst(200, 126, 40, 52),
+        "Tutorial picture, clouds: a pop or a landing next to a cloud blows it away.")
+    # Black hole: it swallows two shots and bursts at the third.
+    top = row_of(40, xs, [GRAPE, OCEAN, LEAF], "ht")
+    queue = [bubble(300 + 34 * i, 196, 15, c, f"hq{i}") for i, c in enumerate((BERRY, SUNNY, OCEAN))]
+    run = glyph_run("3", 350, 104, 0.5)
+    pic("guid_pic_blackhole.svg", top + queue,
+        arrow(292, 184, 248, 134) + lettering(run, "#FFF1B3", 6, "#8A3210", 2.5, shadow=False, shine=False),
+        "Tutorial picture, black hole: it swallows two shots and bursts at the third.")
+    # Air: the shot flies through air bubbles and pops them.
+    top = row_of(40, xs, [SUNNY, BERRY, OCEAN], "at")
+    row2 = row_of(74, [80 + 40 * i for i in range(8)], [LEAF, SUNNY, BERRY, OCEAN], "ar")
+    pic("guid_pic_air.svg", top + row2, launcher(220, 196) + arrow(220, 176, 220, 104),
+        "Tutorial picture, air: a shot flies through air bubbles, pops them and lands behind them.")
+    # Tall board: the board goes on above the screen and comes down as it is cleared.
+    rows = []
+    for j in range(5):
+        ys = 32 + j * 34
+        cols = [80 + 40 * i + (20 if j % 2 else 0) for i in range(7 - (j % 2))]
+        rows += row_of(ys, cols, [[OCEAN, LEAF, SUNNY], [BERRY, GRAPE, OCEAN]][j % 2], f"tb{j}", r=16)
+    fade = ('<linearGradient id="fadeup" x1="0" x2="0" y1="0" y2="1"><stop offset="0" stop-color="#33408F"/>'
+            '<stop offset="1" stop-color="#33408F" stop-opacity="0"/></linearGradient>')
+    pic("guid_pic_tall.svg", rows,
+        '<rect x="12" y="12" width="416" height="90" fill="url(#fadeup)"/>'
+        + inked("M392 40 L392 180 M372 160 L392 182 L412 160", "#2A1A5E", 8),
+        "Tutorial picture, tall boards: the board goes on above the screen and comes down as it is cleared.",
+        fade)
+
+
+# ---------------------------------------------------------------------------------------------------
 # The tutorial finger (armature "tutorialFinger") and the result star's sparkle ("win_star").
 
 
@@ -626,6 +731,7 @@ def main():
     draw_rate()
     draw_guide()
     draw_booster_pic()
+    draw_kind_pics()
     draw_anim_pieces()
 
 
