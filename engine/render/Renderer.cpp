@@ -955,16 +955,7 @@ private:
         clearRect(&r);
         std::vector<int> run;
         size_t runBatch = 0;
-        const auto flush = [&]() {
-            if (run.empty()) return;
-            const Batch& b = list_.batches[runBatch];
-            const size_t vertexEnd = runBatch + 1 < list_.batches.size()
-                                         ? list_.batches[runBatch + 1].firstVertex
-                                         : list_.verts.size();
-            SDL_RenderGeometry(renderer_, b.texture, list_.verts.data() + b.firstVertex,
-                               int(vertexEnd - b.firstVertex), run.data(), int(run.size()));
-            run.clear();
-        };
+        const auto flush = [&]() { drawRun(runBatch, run); };
         for (const ShapeRef& shape : list_.shapes) {
             const Batch& b = list_.batches[shape.batch];
             if (b.serial != 0 && !b.texture) continue;
@@ -986,6 +977,17 @@ private:
         flush();
         SDL_RenderSetClipRect(renderer_, nullptr);
         return true;
+    }
+
+    // Draws the collected indices `run` of batch `batch` in one call, then empties `run`.
+    void drawRun(size_t batch, std::vector<int>& run) {
+        if (run.empty()) return;
+        const Batch& b = list_.batches[batch];
+        const size_t vertexEnd =
+            batch + 1 < list_.batches.size() ? list_.batches[batch + 1].firstVertex : list_.verts.size();
+        SDL_RenderGeometry(renderer_, b.texture, list_.verts.data() + b.firstVertex,
+                           int(vertexEnd - b.firstVertex), run.data(), int(run.size()));
+        run.clear();
     }
 
     // The software renderer's scratch target of the frame's size, made on first use.
@@ -1013,16 +1015,7 @@ private:
         bool clipped = true;
         std::vector<int> run;
         size_t runBatch = 0;
-        const auto flush = [&]() {
-            if (run.empty()) return;
-            const Batch& b = list_.batches[runBatch];
-            const size_t vertexEnd = runBatch + 1 < list_.batches.size()
-                                         ? list_.batches[runBatch + 1].firstVertex
-                                         : list_.verts.size();
-            SDL_RenderGeometry(renderer_, b.texture, list_.verts.data() + b.firstVertex,
-                               int(vertexEnd - b.firstVertex), run.data(), int(run.size()));
-            run.clear();
-        };
+        const auto flush = [&]() { drawRun(runBatch, run); };
         for (const ShapeRef& shape : list_.shapes) {
             const Batch& b = list_.batches[shape.batch];
             if (b.serial != 0 && !b.texture) continue;
