@@ -13,6 +13,16 @@ eng::LayerColor* addShade(eng::Node* parent, uint8_t opacity) {
     return shade;
 }
 
+eng::Sprite* screenBackground(const std::string& file) {
+    const eng::Size visible = eng::Director::getInstance()->getVisibleSize();
+    eng::Sprite* background = eng::Sprite::create(file);
+    background->setPosition(visible.width / 2.f, visible.height / 2.f);
+    const eng::Size texture = background->getContentSize();
+    if (texture.width > 0.f && texture.height > 0.f)
+        background->setScale(visible.width / texture.width, visible.height / texture.height);
+    return background;
+}
+
 eng::UILayer* addLayout(eng::Node* parent, const std::string& file, int z, int priority) {
     eng::Widget* root = eng::LayoutReader::getInstance().widgetFromJsonFile(file);
     if (!root || !parent) return nullptr;

@@ -20,6 +20,9 @@ constexpr float kInterstitialDelay = 0.5f;
 /// Adds a black colour layer of `opacity` over the whole window to `parent` (below its later children).
 eng::LayerColor* addShade(eng::Node* parent, uint8_t opacity = kShadeOpacity);
 
+/// The picture `file` centred on the visible area and stretched to fill it (not added anywhere).
+eng::Sprite* screenBackground(const std::string& file);
+
 /// A UI layer holding the layout `file`, added to `parent` at drawing order `z`; its widgets are asked
 /// for touches at `priority` and swallow them. Null, with nothing added, when the layout does not load.
 eng::UILayer* addLayout(eng::Node* parent, const std::string& file, int z,

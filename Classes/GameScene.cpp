@@ -5,6 +5,7 @@
 #include <box2d/box2d.h>
 
 #include "BoardConstants.h"
+#include "DialogSupport.h"
 #include "GameLayer.h"
 #include "GlobalData.h"
 #include "LevelData.h"
@@ -68,11 +69,7 @@ bool GameScene::init() {
     initWord();
 
     const eng::Size visible = eng::Director::getInstance()->getVisibleSize();
-    eng::Sprite* background = eng::Sprite::create(kBackgroundFile);
-    background->setPosition(visible.width / 2.f, visible.height / 2.f);
-    const eng::Size texture = background->getContentSize();
-    if (texture.width > 0.f && texture.height > 0.f)
-        background->setScale(visible.width / texture.width, visible.height / texture.height);
+    eng::Sprite* background = dialog::screenBackground(kBackgroundFile);
 
     GlobalData* global = GlobalData::sharedGlobalData();
     if (global->getFixedHeightMode()) {

@@ -1,5 +1,6 @@
 #include "LoadLevelLayer.h"
 
+#include "DialogSupport.h"
 #include "GameScene.h"
 #include "GlobalData.h"
 #include "MainScene.h"
@@ -41,11 +42,7 @@ void LoadLevelLayer::onEnter() {
     OpJni::showNativeAdByUp(0, 0);
     eng::logDebug("showNativeAdByUp");
     const eng::Size visible = eng::Director::getInstance()->getVisibleSize();
-    eng::Sprite* background = eng::Sprite::create(kBackground);
-    background->setPosition(visible.width / 2.f, visible.height / 2.f);
-    const eng::Size texture = background->getContentSize();
-    if (texture.width > 0.f && texture.height > 0.f)
-        background->setScale(visible.width / texture.width, visible.height / texture.height);
+    eng::Sprite* background = dialog::screenBackground(kBackground);
     addChild(background);
     const float x = background->getContentSize().width / 2.f;
     eng::Sprite* loading = eng::Sprite::create(kLoading);

@@ -74,11 +74,7 @@ bool ScrollLevelLayer::init() {
     const eng::Size visible = eng::Director::getInstance()->getVisibleSize();
     const float s = listScale();
 
-    eng::Sprite* background = eng::Sprite::create(kBackground);
-    background->setPosition(visible.width / 2.f, visible.height / 2.f);
-    const eng::Size texture = background->getContentSize();
-    if (texture.width > 0.f && texture.height > 0.f)
-        background->setScale(visible.width / texture.width, visible.height / texture.height);
+    eng::Sprite* background = dialog::screenBackground(kBackground);
     addChild(background);
 
     // The map's pages behind the list: they scroll with it and fill the screen around it.

@@ -31,11 +31,7 @@ bool Welcome::init() {
     if (eng::KeyValueStore::getInstance()->getBoolForKey(StoreKey::kIsAdFree, false)) OpJni::hideBanner();
 
     const eng::Size visible = eng::Director::getInstance()->getVisibleSize();
-    eng::Sprite* background = eng::Sprite::create(kBackground);
-    background->setPosition(visible.width / 2.f, visible.height / 2.f);
-    const eng::Size texture = background->getContentSize();
-    if (texture.width > 0.f && texture.height > 0.f)
-        background->setScale(visible.width / texture.width, visible.height / texture.height);
+    eng::Sprite* background = dialog::screenBackground(kBackground);
     addChild(background);
 
     ui_ = dialog::addLayout(this, kLayoutFile, 0, 0);
