@@ -40,6 +40,8 @@ constexpr double kMaxSoftwarePartialShare = 0.5;
 // each through the whole frame list, SDL's software renderer only the shapes that touch it.
 constexpr size_t kMaxRects = 6;
 constexpr size_t kMaxSoftwareRects = 64;
+// Above this many changed rectangles, overlapping ones are joined before the closest pairs are sought.
+constexpr size_t kMaxLooseRects = 160;
 // Above this many changed triangles their rectangles are not worked out one by one.
 constexpr size_t kMaxPairedTriangles = 32;
 constexpr size_t kMaxSoftwarePairedTriangles = 1024;
@@ -760,52 +762,54 @@ private:
         return area <= (software_ ? kMaxSoftwarePartialShare : kMaxPartialShare) * double(width_) * height_;
     }
 
-    // Joins overlapping rectangles, and the pair that grows least while there are too many, so each
-    // pixel is drawn once and the frame is not redrawn a great many times.
+    // Joins rectangles whose join costs no more pixels than the two apart (much overlap, one inside the
+    // other, or side by side), then, while there are more than `maxRects`, the pair whose join adds the
+    // fewest pixels. Rectangles that only overlap a little stay apart: each is redrawn whole from the
+    // clear colour, so a pixel in both comes out the same, while joining a chain of neighbouring
+    // bubbles into one box would redraw far more. Above kMaxLooseRects rectangles, overlapping ones are
+    // joined first so that the search stays cheap.
     static void mergeRects(std::vector<SDL_Rect>& rects, size_t maxRects) {
-        // Overlapping ones first, in passes over the list.
-        for (bool joined = true; joined;) {
-            joined = false;
-            for (size_t a = 0; a < rects.size(); ++a) {
-                for (size_t b = a + 1; b < rects.size();) {
-                    if (SDL_HasIntersection(&rects[a], &rects[b])) {
-                        SDL_UnionRect(&rects[a], &rects[b], &rects[a]);
-                        rects[b] = rects.back();
-                        rects.pop_back();
-                        joined = true;
-                    } else {
-                        ++b;
-                    }
-                }
-            }
-        }
-        for (;;) {
-            size_t bestA = 0, bestB = 0;
-            double bestGrowth = -1.0;
-            bool overlap = false;
-            for (size_t a = 0; a < rects.size() && !overlap; ++a) {
-                for (size_t b = a + 1; b < rects.size(); ++b) {
-                    SDL_Rect joined;
-                    SDL_UnionRect(&rects[a], &rects[b], &joined);
-                    const double growth = double(joined.w) * joined.h - double(rects[a].w) * rects[a].h -
-                                          double(rects[b].w) * rects[b].h;
-                    if (SDL_HasIntersection(&rects[a], &rects[b])) {
-                        overlap = true;
-                        bestA = a;
-                        bestB = b;
-                        break;
-                    }
-                    if (bestGrowth < 0.0 || growth < bestGrowth) {
-                        bestGrowth = growth;
-                        bestA = a;
-                        bestB = b;
-                    }
-                }
-            }
-            if (!overlap && rects.size() <= maxRects) return;
+        const auto area = [](const SDL_Rect& r) { return double(r.w) * r.h; };
+        const auto growth = [&area](const SDL_Rect& a, const SDL_Rect& b) {
             SDL_Rect joined;
-            SDL_UnionRect(&rects[bestA], &rects[bestB], &joined);
-            rects[bestA] = joined;
+            SDL_UnionRect(&a, &b, &joined);
+            return area(joined) - area(a) - area(b);
+        };
+        const auto joinWhere = [&rects](const auto& join) {
+            for (bool joined = true; joined;) {
+                joined = false;
+                for (size_t a = 0; a < rects.size(); ++a) {
+                    for (size_t b = a + 1; b < rects.size();) {
+                        if (join(rects[a], rects[b])) {
+                            SDL_UnionRect(&rects[a], &rects[b], &rects[a]);
+                            rects[b] = rects.back();
+                            rects.pop_back();
+                            joined = true;
+                        } else {
+                            ++b;
+                        }
+                    }
+                }
+            }
+        };
+        joinWhere([&growth](const SDL_Rect& a, const SDL_Rect& b) { return growth(a, b) <= 0.0; });
+        if (rects.size() > kMaxLooseRects)
+            joinWhere(
+                [](const SDL_Rect& a, const SDL_Rect& b) { return SDL_HasIntersection(&a, &b) == SDL_TRUE; });
+        while (rects.size() > maxRects) {
+            size_t bestA = 0, bestB = 1;
+            double bestGrowth = growth(rects[0], rects[1]);
+            for (size_t a = 0; a < rects.size(); ++a) {
+                for (size_t b = a + 1; b < rects.size(); ++b) {
+                    const double g = growth(rects[a], rects[b]);
+                    if (g < bestGrowth) {
+                        bestGrowth = g;
+                        bestA = a;
+                        bestB = b;
+                    }
+                }
+            }
+            SDL_UnionRect(&rects[bestA], &rects[bestB], &rects[bestA]);
             rects.erase(rects.begin() + std::ptrdiff_t(bestB));
         }
     }
