@@ -175,7 +175,7 @@ void blendOver(const Block& src, const Block& dst, int w, int h, uint8_t r, uint
 #endif
 }
 
-void copyToXrgb(const Block& src, const Block& dst, int w, int h, bool keepPad) {
+void copyToXrgb(const Block& src, const Block& dst, int w, int h, bool padZero) {
     for (int y = 0; y < h; ++y) {
         const uint8_t* s = src.pixels + ptrdiff_t(y) * src.pitch;
         uint8_t* d = dst.pixels + ptrdiff_t(y) * dst.pitch;
@@ -190,16 +190,25 @@ void copyToXrgb(const Block& src, const Block& dst, int w, int h, bool keepPad) 
             // R and B change places; G stays; the top byte is alpha or the destination's own.
             const __m128i swapped =
                 _mm_and_si128(rb, _mm_or_si128(_mm_slli_epi32(p, 16), _mm_srli_epi32(p, 16)));
-            const __m128i high = keepPad ? _mm_and_si128(_mm_loadu_si128(out), top) : _mm_and_si128(p, top);
-            _mm_storeu_si128(out, _mm_or_si128(_mm_or_si128(swapped, _mm_and_si128(p, green)), high));
+            const __m128i rgb = _mm_or_si128(swapped, _mm_and_si128(p, green));
+            _mm_storeu_si128(out, padZero ? rgb : _mm_or_si128(rgb, _mm_and_si128(p, top)));
         }
 #endif
         for (; x < w; ++x) {
             const uint32_t p = load(s + 4 * x);
-            const uint32_t high = keepPad ? load(d + 4 * x) & 0xFF000000u : p & 0xFF000000u;
+            const uint32_t high = padZero ? 0u : p & 0xFF000000u;
             store(d + 4 * x, ((p & 0xFF) << 16) | (p & 0xFF00) | ((p >> 16) & 0xFF) | high);
         }
     }
+}
+
+bool isOpaque(const Block& src, int w, int h) {
+    for (int y = 0; y < h; ++y) {
+        const uint8_t* s = src.pixels + ptrdiff_t(y) * src.pitch;
+        for (int x = 0; x < w; ++x)
+            if (s[4 * x + 3] != 255) return false;
+    }
+    return true;
 }
 
 bool matchesSdl() {

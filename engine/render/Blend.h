@@ -21,10 +21,13 @@ void blendOver(const Block& src, const Block& dst, int w, int h, uint8_t r, uint
 void blendOverScalar(const Block& src, const Block& dst, int w, int h, uint8_t r, uint8_t g, uint8_t b,
                      uint8_t a);
 
-/// Copies `w` x `h` RGBA pixels into a surface of 32-bit XRGB pixels (SDL_PIXELFORMAT_RGB888 when
-/// `keepPad`: the destination's unused top byte is kept, as SDL keeps it; SDL_PIXELFORMAT_ARGB8888
-/// otherwise: alpha goes into the top byte).
-void copyToXrgb(const Block& src, const Block& dst, int w, int h, bool keepPad);
+/// Copies `w` x `h` RGBA pixels into a surface of 32-bit XRGB pixels: SDL_PIXELFORMAT_RGB888 when
+/// `padZero` (the unused top byte 0: SDL's blit keeps the destination's, which is 0 in a window surface
+/// SDL filled or cleared), SDL_PIXELFORMAT_ARGB8888 otherwise (alpha in the top byte).
+void copyToXrgb(const Block& src, const Block& dst, int w, int h, bool padZero);
+
+/// True when every one of the `w` x `h` pixels is opaque.
+bool isOpaque(const Block& src, int w, int h);
 
 /// True when blendOver gives exactly what this machine's SDL gives: checked once against SDL's own blit
 /// over a table of pixels (tints and opacities included). The renderer lays pictures itself only then.

@@ -90,6 +90,7 @@ struct StretchKey {
 // A stretched picture and the frame that last used it.
 struct Stretched {
     SDL_Surface* picture = nullptr;
+    bool opaque = false;
     uint64_t lastUsed = 0;
 };
 // Stretched pictures unused for this many frames are freed (checked as often).
@@ -445,7 +446,10 @@ public:
         uploaded_.erase(texture);
         textureOf_.erase(gpu);
         const auto serial = serials_.find(gpu);
-        if (serial != serials_.end()) dropStretched(serial->second);
+        if (serial != serials_.end()) {
+            dropStretched(serial->second);
+            opaque_.erase(serial->second);
+        }
         serials_.erase(gpu);
         SDL_DestroyTexture(gpu);
     }
@@ -930,7 +934,10 @@ private:
                 made = nullptr;
             }
         }
-        stretched_[key] = Stretched{made, frameNumber_};
+        const bool opaque =
+            made &&
+            blend::isOpaque(blend::Block{static_cast<uint8_t*>(made->pixels), made->pitch}, made->w, made->h);
+        stretched_[key] = Stretched{made, opaque, frameNumber_};
         return made;
     }
 
@@ -942,6 +949,38 @@ private:
         if (shape.stretched) return stretchedPicture(shape);
         const auto owner = textureOf_.find(list_.batches[shape.batch].texture);
         return owner == textureOf_.end() ? nullptr : static_cast<SDL_Surface*>(owner->second->surface());
+    }
+
+    // True when the first shape that touches `area` is a copy the renderer lays, of opaque pixels at
+    // full opacity, covering all of `area`: what lay under it does not show, so the clear is not needed.
+    bool firstCoversOpaquely(const SDL_Rect& area) {
+        if (!directCopies_) return false;
+        for (const ShapeRef& shape : list_.shapes) {
+            const Batch& b = list_.batches[shape.batch];
+            if ((b.serial != 0 && !b.texture) || !SDL_HasIntersection(&shape.bounds, &area)) continue;
+            const SDL_Rect& t = shape.target;
+            if (!shape.copied || shape.tint.a != 255 || area.x < t.x || area.y < t.y ||
+                area.x + area.w > t.x + t.w || area.y + area.h > t.y + t.h || !copySource(shape, false))
+                return false;
+            if (shape.stretched) {
+                const StretchKey key{b.serial,       shape.source.x, shape.source.y, shape.source.w,
+                                     shape.source.h, shape.target.w, shape.target.h};
+                const auto found = stretched_.find(key);
+                return found != stretched_.end() && found->second.opaque;
+            }
+            auto known = opaque_.find(b.serial);
+            if (known == opaque_.end()) {
+                const auto* pixels = static_cast<const SDL_Surface*>(textureOf_.at(b.texture)->surface());
+                known =
+                    opaque_
+                        .emplace(b.serial, blend::isOpaque(blend::Block{static_cast<uint8_t*>(pixels->pixels),
+                                                                        pixels->pitch},
+                                                           pixels->w, pixels->h))
+                        .first;
+            }
+            return known->second;
+        }
+        return false;
     }
 
     // Lays the copied `shape` from `pixels` over the frame, cut by `clip` (null: the frame's edge) as
@@ -1027,7 +1066,7 @@ private:
                 return false;
         }
         SDL_RenderSetClipRect(renderer_, &r);
-        clearRect(&r);
+        if (!firstCoversOpaquely(r)) clearRect(&r);
         drawShapesInFrame(&r);
         SDL_RenderSetClipRect(renderer_, nullptr);
         return true;
@@ -1134,12 +1173,13 @@ private:
             if (glWindow_) SDL_SetRenderTarget(renderer_, nullptr);
             // The clear fills the whole output, bars included; drawing then keeps inside the picture.
             SDL_RenderSetClipRect(renderer_, nullptr);
-            clearRect(nullptr);
+            const bool software = software_ && !glWindow_;
+            if (!(software && firstCoversOpaquely(SDL_Rect{0, 0, width_, height_}))) clearRect(nullptr);
             if (glWindow_) {
                 const SDL_Rect picture = pictureRect();
                 SDL_RenderSetClipRect(renderer_, &picture);
             }
-            if (software_ && !glWindow_)
+            if (software)
                 drawShapesInFrame(nullptr);
             else
                 submitBatches(true);
@@ -1340,6 +1380,7 @@ private:
     std::unordered_set<Texture*> uploaded_;
     std::unordered_map<SDL_Texture*, Texture*> textureOf_; // the picture behind each copy
     std::map<StretchKey, Stretched> stretched_;            // stretched pictures of scaled copies
+    std::unordered_map<uint64_t, bool> opaque_;            // pictures (by upload number) without transparency
     uint64_t frameNumber_ = 0;                             // frames ended
     std::unordered_map<SDL_Texture*, uint64_t> serials_;   // upload number of each copy
     uint64_t lastSerial_ = 0;
