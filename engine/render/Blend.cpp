@@ -12,6 +12,7 @@
 
 #if defined(__SSE2__) || defined(_M_X64)
 #include <emmintrin.h>
+#include <xmmintrin.h>
 #define SHOOTPOP_BLEND_SSE2 1
 #endif
 
@@ -65,6 +66,12 @@ inline void store(uint8_t* p, uint32_t v) {
 inline __m128i div255x8(__m128i x) {
     const __m128i t = _mm_add_epi16(x, _mm_set1_epi16(1));
     return _mm_srli_epi16(_mm_add_epi16(_mm_srli_epi16(t, 8), t), 8);
+}
+
+// Asks for the `bytes` bytes at `p` to be brought into the cache.
+inline void prefetchRow(const uint8_t* p, int bytes) {
+    for (int offset = 0; offset < bytes; offset += 64)
+        _mm_prefetch(reinterpret_cast<const char*>(p + offset), _MM_HINT_T0);
 }
 
 // Each pixel's alpha (the fourth 16-bit lane of each half) in all four of its lanes.
@@ -165,6 +172,11 @@ void blendOver(const Block& src, const Block& dst, int w, int h, uint8_t r, uint
     for (int y = 0; y < h; ++y) {
         const uint8_t* s = src.pixels + ptrdiff_t(y) * src.pitch;
         uint8_t* d = dst.pixels + ptrdiff_t(y) * dst.pitch;
+        // Rows lie a pitch apart in pictures larger than the cache: the next rows are asked for early.
+        if (y + 2 < h) {
+            prefetchRow(s + 2 * ptrdiff_t(src.pitch), 4 * w);
+            prefetchRow(d + 2 * ptrdiff_t(dst.pitch), 4 * w);
+        }
         if (tinted)
             blendRowTinted(s, d, w, mod);
         else
@@ -181,6 +193,13 @@ void copyToXrgb(const Block& src, const Block& dst, int w, int h, bool padZero) 
         uint8_t* d = dst.pixels + ptrdiff_t(y) * dst.pitch;
         int x = 0;
 #ifdef SHOOTPOP_BLEND_SSE2
+        // The window's surface is only sent to the display, not read back: it is written past the cache,
+        // from the first pixel on a 16-byte boundary.
+        for (; x < w && (reinterpret_cast<uintptr_t>(d + 4 * x) & 15) != 0; ++x) {
+            const uint32_t p = load(s + 4 * x);
+            store(d + 4 * x,
+                  ((p & 0xFF) << 16) | (p & 0xFF00) | ((p >> 16) & 0xFF) | (padZero ? 0u : p & 0xFF000000u));
+        }
         const __m128i rb = _mm_set1_epi32(0x00FF00FF);
         const __m128i top = _mm_set1_epi32(int(0xFF000000u));
         const __m128i green = _mm_set1_epi32(0x0000FF00);
@@ -191,7 +210,7 @@ void copyToXrgb(const Block& src, const Block& dst, int w, int h, bool padZero) 
             const __m128i swapped =
                 _mm_and_si128(rb, _mm_or_si128(_mm_slli_epi32(p, 16), _mm_srli_epi32(p, 16)));
             const __m128i rgb = _mm_or_si128(swapped, _mm_and_si128(p, green));
-            _mm_storeu_si128(out, padZero ? rgb : _mm_or_si128(rgb, _mm_and_si128(p, top)));
+            _mm_stream_si128(out, padZero ? rgb : _mm_or_si128(rgb, _mm_and_si128(p, top)));
         }
 #endif
         for (; x < w; ++x) {
@@ -200,6 +219,9 @@ void copyToXrgb(const Block& src, const Block& dst, int w, int h, bool padZero) 
             store(d + 4 * x, ((p & 0xFF) << 16) | (p & 0xFF00) | ((p >> 16) & 0xFF) | high);
         }
     }
+#ifdef SHOOTPOP_BLEND_SSE2
+    _mm_sfence();
+#endif
 }
 
 bool isOpaque(const Block& src, int w, int h) {
