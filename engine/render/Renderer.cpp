@@ -35,7 +35,7 @@ constexpr size_t kMaxBatchVertices = 65536;
 constexpr float kStillDistance = 1.f / 64.f;
 // A frame whose changed parts cover more than this share of the frame is drawn whole.
 constexpr double kMaxPartialShare = 0.3;
-constexpr double kMaxSoftwarePartialShare = 0.5;
+constexpr double kMaxSoftwarePartialShare = 0.85;
 // At most this many rectangles are redrawn in one frame (nearby ones are joined): a GPU window redraws
 // each through the whole frame list, SDL's software renderer only the shapes that touch it.
 constexpr size_t kMaxRects = 6;
@@ -761,9 +761,42 @@ private:
         rects.erase(std::remove_if(rects.begin(), rects.end(), [](const SDL_Rect& r) { return r.w <= 0; }),
                     rects.end());
         mergeRects(rects, software_ ? kMaxSoftwareRects : kMaxRects);
+        if (software_) makeDisjoint(rects);
         double area = 0.0;
         for (const SDL_Rect& r : rects) area += double(r.w) * r.h;
         return area <= (software_ ? kMaxSoftwarePartialShare : kMaxPartialShare) * double(width_) * height_;
+    }
+
+    // Adds to `out` the parts of `r` outside `cut` (none, or up to four bands).
+    static void subtractRect(const SDL_Rect& r, const SDL_Rect& cut, std::vector<SDL_Rect>& out) {
+        SDL_Rect common;
+        if (!SDL_IntersectRect(&r, &cut, &common)) {
+            out.push_back(r);
+            return;
+        }
+        if (common.y > r.y) out.push_back(SDL_Rect{r.x, r.y, r.w, common.y - r.y});
+        if (common.y + common.h < r.y + r.h)
+            out.push_back(SDL_Rect{r.x, common.y + common.h, r.w, r.y + r.h - common.y - common.h});
+        if (common.x > r.x) out.push_back(SDL_Rect{r.x, common.y, common.x - r.x, common.h});
+        if (common.x + common.w < r.x + r.w)
+            out.push_back(SDL_Rect{common.x + common.w, common.y, r.x + r.w - common.x - common.w, common.h});
+    }
+
+    // Cuts each rectangle by the ones before it, so that no pixel is redrawn or sent twice (SDL's
+    // software renderer redraws each rectangle alone).
+    static void makeDisjoint(std::vector<SDL_Rect>& rects) {
+        std::vector<SDL_Rect> out, pieces, next;
+        for (const SDL_Rect& r : rects) {
+            pieces.assign(1, r);
+            for (const SDL_Rect& earlier : out) {
+                next.clear();
+                for (const SDL_Rect& piece : pieces) subtractRect(piece, earlier, next);
+                pieces.swap(next);
+                if (pieces.empty()) break;
+            }
+            out.insert(out.end(), pieces.begin(), pieces.end());
+        }
+        rects.swap(out);
     }
 
     // Joins rectangles whose join costs no more pixels than the two apart (much overlap, one inside the
