@@ -992,28 +992,33 @@ private:
             const Batch& b = list_.batches[shape.batch];
             if ((b.serial != 0 && !b.texture) || !SDL_HasIntersection(&shape.bounds, &area)) continue;
             const SDL_Rect& t = shape.target;
-            if (!shape.copied || shape.tint.a != 255 || area.x < t.x || area.y < t.y ||
-                area.x + area.w > t.x + t.w || area.y + area.h > t.y + t.h || !copySource(shape, false))
-                return false;
-            if (shape.stretched) {
-                const StretchKey key{b.serial,       shape.source.x, shape.source.y, shape.source.w,
-                                     shape.source.h, shape.target.w, shape.target.h};
-                const auto found = stretched_.find(key);
-                return found != stretched_.end() && found->second.opaque;
-            }
-            auto known = opaque_.find(b.serial);
-            if (known == opaque_.end()) {
-                const auto* pixels = static_cast<const SDL_Surface*>(textureOf_.at(b.texture)->surface());
-                known =
-                    opaque_
+            return shape.copied && shape.tint.a == 255 && area.x >= t.x && area.y >= t.y &&
+                   area.x + area.w <= t.x + t.w && area.y + area.h <= t.y + t.h && copySource(shape, false) &&
+                   opaqueSource(shape);
+        }
+        return false;
+    }
+
+    // True when every pixel `shape` (a copy laid by the renderer, its source made) is laid from is opaque:
+    // its picture has no transparency, or its stretched picture has none.
+    bool opaqueSource(const ShapeRef& shape) {
+        const Batch& b = list_.batches[shape.batch];
+        if (shape.stretched) {
+            const StretchKey key{b.serial,       shape.source.x, shape.source.y, shape.source.w,
+                                 shape.source.h, shape.target.w, shape.target.h};
+            const auto found = stretched_.find(key);
+            return found != stretched_.end() && found->second.opaque;
+        }
+        auto known = opaque_.find(b.serial);
+        if (known == opaque_.end()) {
+            const auto* pixels = static_cast<const SDL_Surface*>(textureOf_.at(b.texture)->surface());
+            known = opaque_
                         .emplace(b.serial, blend::isOpaque(blend::Block{static_cast<uint8_t*>(pixels->pixels),
                                                                         pixels->pitch},
                                                            pixels->w, pixels->h))
                         .first;
-            }
-            return known->second;
         }
-        return false;
+        return known->second;
     }
 
     // Lays the copied `shape` from `pixels` over the frame, cut by `clip` (null: the frame's edge) as
@@ -1029,8 +1034,15 @@ private:
         const blend::Block dst{static_cast<uint8_t*>(frame_->pixels) + ptrdiff_t(visible.y) * frame_->pitch +
                                    4 * visible.x,
                                frame_->pitch};
-        blend::blendOver(src, dst, visible.w, visible.h, shape.tint.r, shape.tint.g, shape.tint.b,
-                         shape.tint.a);
+        const SDL_Color& tint = shape.tint;
+        if ((tint.r & tint.g & tint.b & tint.a) == 255 && opaqueSource(shape)) {
+            // Opaque pixels without a tint are laid as they are (the blend stores them unchanged).
+            for (int y = 0; y < visible.h; ++y)
+                std::memcpy(dst.pixels + ptrdiff_t(y) * dst.pitch, src.pixels + ptrdiff_t(y) * src.pitch,
+                            size_t(visible.w) * 4);
+            return;
+        }
+        blend::blendOver(src, dst, visible.w, visible.h, tint.r, tint.g, tint.b, tint.a);
     }
 
     // Draws the shapes of the frame list that touch `clip` (null: every shape, the frame whole) into
