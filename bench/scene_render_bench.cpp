@@ -2,8 +2,10 @@
 // rest and the main menu, each through SDL's software renderer off-screen and, when a display is there
 // (xvfb-run), through a window as the program opens it (without a GPU: the window surface) and through
 // SDL's GL renderer (SDL_RENDER_DRIVER=opengl; Mesa's rasteriser without a GPU). The renderer redraws
-// what changed ("_Whole": every changed frame drawn whole). Each iteration is one director step (logic
-// and drawing); the counters give the median and 95th-percentile frame and what the renderer counted.
+// what changed ("_Whole": every changed frame drawn whole) and lays SDL's upright copies itself
+// ("_WholeThroughSdl": drawn whole, every shape handed to SDL's renderer, as before it did that). Each
+// iteration is one director step (logic and drawing); the counters give the median and 95th-percentile frame
+// and what the renderer counted.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -38,7 +40,8 @@ std::unique_ptr<eng::Renderer> makeRenderer(Backend backend) {
     return renderer;
 }
 
-void runScreen(benchmark::State& state, Screen screen, Backend backend, bool partial = true) {
+void runScreen(benchmark::State& state, Screen screen, Backend backend, bool partial = true,
+               bool direct = true) {
     eng::setLogLevel(eng::LogLevel::Error);
     const gametest::ScopedGameWorld world(resourceRoot(), "render-bench");
     if (!world.isOpen()) {
@@ -59,6 +62,7 @@ void runScreen(benchmark::State& state, Screen screen, Backend backend, bool par
         director->replaceScene(MainScene::scene(MainScene::kKindMainMenu));
     }
     renderer->setPartialRedraw(partial);
+    renderer->setDirectCopies(direct);
     director->setRenderer(renderer.get());
     for (int i = 0; i < kWarmUpFrames; ++i) director->step(kFrame);
 
@@ -96,6 +100,9 @@ void BM_MainMenuWindow(benchmark::State& state) {
 void BM_TallLevelOffscreen_Whole(benchmark::State& state) {
     runScreen(state, Screen::TallLevel, Backend::Offscreen, false);
 }
+void BM_TallLevelOffscreen_WholeThroughSdl(benchmark::State& state) {
+    runScreen(state, Screen::TallLevel, Backend::Offscreen, false, false);
+}
 void BM_TallLevelGlWindow(benchmark::State& state) {
     runScreen(state, Screen::TallLevel, Backend::GlWindow);
 }
@@ -104,6 +111,7 @@ void BM_MainMenuGlWindow(benchmark::State& state) {
 }
 BENCHMARK(BM_TallLevelOffscreen)->Unit(benchmark::kMillisecond)->Iterations(300);
 BENCHMARK(BM_TallLevelOffscreen_Whole)->Unit(benchmark::kMillisecond)->Iterations(300);
+BENCHMARK(BM_TallLevelOffscreen_WholeThroughSdl)->Unit(benchmark::kMillisecond)->Iterations(300);
 BENCHMARK(BM_MainMenuOffscreen)->Unit(benchmark::kMillisecond)->Iterations(300);
 BENCHMARK(BM_TallLevelWindow)->Unit(benchmark::kMillisecond)->Iterations(300);
 BENCHMARK(BM_MainMenuWindow)->Unit(benchmark::kMillisecond)->Iterations(300);

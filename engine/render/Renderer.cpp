@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "base/Log.h"
+#include "render/Blend.h"
 #include "render/GpuCopy.h"
 #include "render/Letterbox.h"
 #include "render/Texture.h"
@@ -34,11 +35,13 @@ constexpr size_t kMaxBatchVertices = 65536;
 constexpr float kStillDistance = 1.f / 64.f;
 // A frame whose changed parts cover more than this share of the frame is drawn whole.
 constexpr double kMaxPartialShare = 0.3;
-constexpr double kMaxSoftwarePartialShare = 0.5;
+constexpr double kMaxSoftwarePartialShare = 0.85;
 // At most this many rectangles are redrawn in one frame (nearby ones are joined): a GPU window redraws
 // each through the whole frame list, SDL's software renderer only the shapes that touch it.
 constexpr size_t kMaxRects = 6;
 constexpr size_t kMaxSoftwareRects = 64;
+// Above this many changed rectangles, overlapping ones are joined before the closest pairs are sought.
+constexpr size_t kMaxLooseRects = 160;
 // Above this many changed triangles their rectangles are not worked out one by one.
 constexpr size_t kMaxPairedTriangles = 32;
 constexpr size_t kMaxSoftwarePairedTriangles = 1024;
@@ -62,9 +65,12 @@ struct ShapeRef {
     size_t indexCount = 0;
     SDL_Rect bounds{0, 0, 0, 0};
     bool clipsExactly = false;
-    // A picture's rectangle copied scaled: SDL stretches it into a picture of the target's size and
-    // lays that over the frame, which a partial redraw does alike from a stretched picture of its own,
-    // cut by the clip. The source and target rectangles and the tint.
+    // A picture's rectangle SDL copies (an upright quad of one colour, not mirrored, from a picture
+    // held in memory): the renderer lays it over the frame itself, with the same sums as SDL's blit.
+    bool copied = false;
+    // Copied scaled: SDL stretches the rectangle into a picture of the target's size and lays that over
+    // the frame; the renderer keeps such a stretched picture while it is used and lays it cut by the
+    // clip, which is exactly what SDL lays whole. The source and target rectangles and the tint.
     bool stretched = false;
     SDL_Rect source{0, 0, 0, 0};
     SDL_Rect target{0, 0, 0, 0};
@@ -83,7 +89,8 @@ struct StretchKey {
 
 // A stretched picture and the frame that last used it.
 struct Stretched {
-    SDL_Texture* picture = nullptr;
+    SDL_Surface* picture = nullptr;
+    bool opaque = false;
     uint64_t lastUsed = 0;
 };
 // Stretched pictures unused for this many frames are freed (checked as often).
@@ -177,6 +184,12 @@ void growBounds(const std::vector<TriangleRef>& tris, size_t from, size_t to, fl
 
 class SdlRenderer;
 
+// Whether the renderer's own blend gives exactly SDL's pixels here (checked once).
+bool blendMatchesSdl() {
+    static const bool same = blend::matchesSdl();
+    return same;
+}
+
 // Every renderer that is alive, so a dying texture can find the renderer holding its GPU copy. Never
 // freed: textures can die during static destruction, after any ordinary static would be gone.
 std::vector<SdlRenderer*>& liveRenderers() {
@@ -236,6 +249,7 @@ public:
             std::strcmp(info.name, "software") == 0)
             software_ = true;
         if (software_) gridCells_ = 1.f;
+        directCopies_ = software_ && !glWindow_ && blendMatchesSdl();
         liveRenderers().push_back(this);
     }
 
@@ -244,8 +258,7 @@ public:
         shown_.reset(Color4B());
         if (canvas_) SDL_DestroyTexture(canvas_);
         if (scratch_) SDL_DestroyTexture(scratch_);
-        for (auto& entry : stretched_)
-            if (entry.second.picture) SDL_DestroyTexture(entry.second.picture);
+        for (auto& entry : stretched_) SDL_FreeSurface(entry.second.picture);
         stretched_.clear();
         // Each texture hands its copy back through releaseGpuCopy, which frees it and forgets it here.
         std::vector<Texture*> uploaded(uploaded_.begin(), uploaded_.end());
@@ -307,6 +320,10 @@ public:
     }
 
     void setPartialRedraw(bool enabled) override { partialRedraw_ = enabled; }
+
+    void setDirectCopies(bool enabled) override {
+        directCopies_ = enabled && software_ && !glWindow_ && blendMatchesSdl();
+    }
 
     void drawTexturedQuad(Texture* texture, const Rect& texRect, const Vec2 corners[4],
                           const Color4B& tint) override {
@@ -429,7 +446,10 @@ public:
         uploaded_.erase(texture);
         textureOf_.erase(gpu);
         const auto serial = serials_.find(gpu);
-        if (serial != serials_.end()) dropStretched(serial->second);
+        if (serial != serials_.end()) {
+            dropStretched(serial->second);
+            opaque_.erase(serial->second);
+        }
         serials_.erase(gpu);
         SDL_DestroyTexture(gpu);
     }
@@ -539,7 +559,7 @@ private:
             shape.indexCount = 6;
             shape.bounds = shapeBounds(pixels, 4);
             shape.clipsExactly = quadClipsExactly(pixels, uv, gpu);
-            if (!glWindow_) markStretched(pixels, uv, gpu, color, shape);
+            if (!glWindow_) markCopied(pixels, uv, gpu, color, shape);
             list_.shapes.push_back(shape);
         }
         for (int i = 0; i < 4; ++i) list_.verts.push_back(SDL_Vertex{pixels[i], color, uv[i]});
@@ -741,57 +761,92 @@ private:
         rects.erase(std::remove_if(rects.begin(), rects.end(), [](const SDL_Rect& r) { return r.w <= 0; }),
                     rects.end());
         mergeRects(rects, software_ ? kMaxSoftwareRects : kMaxRects);
+        if (software_) makeDisjoint(rects);
         double area = 0.0;
         for (const SDL_Rect& r : rects) area += double(r.w) * r.h;
         return area <= (software_ ? kMaxSoftwarePartialShare : kMaxPartialShare) * double(width_) * height_;
     }
 
-    // Joins overlapping rectangles, and the pair that grows least while there are too many, so each
-    // pixel is drawn once and the frame is not redrawn a great many times.
-    static void mergeRects(std::vector<SDL_Rect>& rects, size_t maxRects) {
-        // Overlapping ones first, in passes over the list.
-        for (bool joined = true; joined;) {
-            joined = false;
-            for (size_t a = 0; a < rects.size(); ++a) {
-                for (size_t b = a + 1; b < rects.size();) {
-                    if (SDL_HasIntersection(&rects[a], &rects[b])) {
-                        SDL_UnionRect(&rects[a], &rects[b], &rects[a]);
-                        rects[b] = rects.back();
-                        rects.pop_back();
-                        joined = true;
-                    } else {
-                        ++b;
-                    }
-                }
-            }
+    // Adds to `out` the parts of `r` outside `cut` (none, or up to four bands).
+    static void subtractRect(const SDL_Rect& r, const SDL_Rect& cut, std::vector<SDL_Rect>& out) {
+        SDL_Rect common;
+        if (!SDL_IntersectRect(&r, &cut, &common)) {
+            out.push_back(r);
+            return;
         }
-        for (;;) {
-            size_t bestA = 0, bestB = 0;
-            double bestGrowth = -1.0;
-            bool overlap = false;
-            for (size_t a = 0; a < rects.size() && !overlap; ++a) {
-                for (size_t b = a + 1; b < rects.size(); ++b) {
-                    SDL_Rect joined;
-                    SDL_UnionRect(&rects[a], &rects[b], &joined);
-                    const double growth = double(joined.w) * joined.h - double(rects[a].w) * rects[a].h -
-                                          double(rects[b].w) * rects[b].h;
-                    if (SDL_HasIntersection(&rects[a], &rects[b])) {
-                        overlap = true;
-                        bestA = a;
-                        bestB = b;
-                        break;
+        if (common.y > r.y) out.push_back(SDL_Rect{r.x, r.y, r.w, common.y - r.y});
+        if (common.y + common.h < r.y + r.h)
+            out.push_back(SDL_Rect{r.x, common.y + common.h, r.w, r.y + r.h - common.y - common.h});
+        if (common.x > r.x) out.push_back(SDL_Rect{r.x, common.y, common.x - r.x, common.h});
+        if (common.x + common.w < r.x + r.w)
+            out.push_back(SDL_Rect{common.x + common.w, common.y, r.x + r.w - common.x - common.w, common.h});
+    }
+
+    // Cuts each rectangle by the ones before it, so that no pixel is redrawn or sent twice (SDL's
+    // software renderer redraws each rectangle alone).
+    static void makeDisjoint(std::vector<SDL_Rect>& rects) {
+        std::vector<SDL_Rect> out, pieces, next;
+        for (const SDL_Rect& r : rects) {
+            pieces.assign(1, r);
+            for (const SDL_Rect& earlier : out) {
+                next.clear();
+                for (const SDL_Rect& piece : pieces) subtractRect(piece, earlier, next);
+                pieces.swap(next);
+                if (pieces.empty()) break;
+            }
+            out.insert(out.end(), pieces.begin(), pieces.end());
+        }
+        rects.swap(out);
+    }
+
+    // Joins rectangles whose join costs no more pixels than the two apart (much overlap, one inside the
+    // other, or side by side), then, while there are more than `maxRects`, the pair whose join adds the
+    // fewest pixels. Rectangles that only overlap a little stay apart: each is redrawn whole from the
+    // clear colour, so a pixel in both comes out the same, while joining a chain of neighbouring
+    // bubbles into one box would redraw far more. Above kMaxLooseRects rectangles, overlapping ones are
+    // joined first so that the search stays cheap.
+    static void mergeRects(std::vector<SDL_Rect>& rects, size_t maxRects) {
+        const auto area = [](const SDL_Rect& r) { return double(r.w) * r.h; };
+        const auto growth = [&area](const SDL_Rect& a, const SDL_Rect& b) {
+            SDL_Rect joined;
+            SDL_UnionRect(&a, &b, &joined);
+            return area(joined) - area(a) - area(b);
+        };
+        const auto joinWhere = [&rects](const auto& join) {
+            for (bool joined = true; joined;) {
+                joined = false;
+                for (size_t a = 0; a < rects.size(); ++a) {
+                    for (size_t b = a + 1; b < rects.size();) {
+                        if (join(rects[a], rects[b])) {
+                            SDL_UnionRect(&rects[a], &rects[b], &rects[a]);
+                            rects[b] = rects.back();
+                            rects.pop_back();
+                            joined = true;
+                        } else {
+                            ++b;
+                        }
                     }
-                    if (bestGrowth < 0.0 || growth < bestGrowth) {
-                        bestGrowth = growth;
+                }
+            }
+        };
+        joinWhere([&growth](const SDL_Rect& a, const SDL_Rect& b) { return growth(a, b) <= 0.0; });
+        if (rects.size() > kMaxLooseRects)
+            joinWhere(
+                [](const SDL_Rect& a, const SDL_Rect& b) { return SDL_HasIntersection(&a, &b) == SDL_TRUE; });
+        while (rects.size() > maxRects) {
+            size_t bestA = 0, bestB = 1;
+            double bestGrowth = growth(rects[0], rects[1]);
+            for (size_t a = 0; a < rects.size(); ++a) {
+                for (size_t b = a + 1; b < rects.size(); ++b) {
+                    const double g = growth(rects[a], rects[b]);
+                    if (g < bestGrowth) {
+                        bestGrowth = g;
                         bestA = a;
                         bestB = b;
                     }
                 }
             }
-            if (!overlap && rects.size() <= maxRects) return;
-            SDL_Rect joined;
-            SDL_UnionRect(&rects[bestA], &rects[bestB], &joined);
-            rects[bestA] = joined;
+            SDL_UnionRect(&rects[bestA], &rects[bestB], &rects[bestA]);
             rects.erase(rects.begin() + std::ptrdiff_t(bestB));
         }
     }
@@ -846,27 +901,31 @@ private:
         return dw == sw1 && dw == sw2 && dh == sh1 && dh == sh2;
     }
 
-    // Marks `shape` stretched when SDL's software renderer copies the quad `p` scaled from `texture` in
-    // one tint the way a stretched picture can stand in for: upright, not mirrored, filtered, from a
-    // picture held in memory in the copy's own format. Inside the frame SDL stretches the copy into a
-    // picture of the target's size and lays it over the frame; across the frame's edge it stretches
-    // it aside the same way and lays it cut by the edge.
-    void markStretched(const SDL_FPoint p[4], const SDL_FPoint uv[4], SDL_Texture* texture, SDL_Color tint,
-                       ShapeRef& shape) const {
-        if (!texture || shape.clipsExactly) return;
+    // Marks `shape` copied when SDL's software renderer turns the quad `p` into a copy of a rectangle
+    // of `texture` in one tint (upright, not mirrored, texture coordinates within the picture) that the
+    // renderer can lay itself: from a picture held in memory in the copy's own format, blended. Scaled,
+    // it is also marked stretched when SDL filters the stretch: inside the frame SDL stretches the copy
+    // into a picture of the target's size and lays it over the frame; across the frame's edge it
+    // stretches it aside the same way and lays it cut by the edge.
+    void markCopied(const SDL_FPoint p[4], const SDL_FPoint uv[4], SDL_Texture* texture, SDL_Color tint,
+                    ShapeRef& shape) const {
+        if (!texture) return;
         const bool upright = p[0].y == p[1].y && p[2].y == p[3].y && p[0].x == p[3].x && p[1].x == p[2].x &&
                              p[1].x > p[0].x && p[0].y > p[3].y;
         if (!upright) return;
+        for (int i = 0; i < 4; ++i)
+            if (!(uv[i].x >= 0.f && uv[i].x <= 1.f && uv[i].y >= 0.f && uv[i].y <= 1.f)) return;
         const auto owner = textureOf_.find(texture);
         if (owner == textureOf_.end()) return;
         const auto* pixels = static_cast<const SDL_Surface*>(owner->second->surface());
         Uint32 format = 0;
         int tw = 0, th = 0;
         SDL_ScaleMode mode = SDL_ScaleModeNearest;
+        SDL_BlendMode blend = SDL_BLENDMODE_NONE;
         if (!pixels || pixels->format->format != SDL_PIXELFORMAT_RGBA32 ||
             SDL_QueryTexture(texture, &format, nullptr, &tw, &th) != 0 || format != SDL_PIXELFORMAT_RGBA32 ||
             tw != pixels->w || th != pixels->h || SDL_GetTextureScaleMode(texture, &mode) != 0 ||
-            mode == SDL_ScaleModeNearest)
+            SDL_GetTextureBlendMode(texture, &blend) != 0 || blend != SDL_BLENDMODE_BLEND)
             return;
         const float u0 = uv[3].x, v0 = uv[3].y, u1 = uv[1].x, v1 = uv[1].y;
         const int sx = int(u0 * float(tw)), sy = int(v0 * float(th));
@@ -875,10 +934,12 @@ private:
         const SDL_Rect source{sx, sy, sw, sh};
         const SDL_Rect target{int(p[0].x), int(p[3].y), int(p[1].x - p[0].x), int(p[0].y - p[3].y)};
         if (source.w <= 0 || source.h <= 0 || target.w <= 0 || target.h <= 0 || source.x < 0 ||
-            source.y < 0 || source.x + source.w > tw || source.y + source.h > th ||
-            (source.w == target.w && source.h == target.h))
+            source.y < 0 || source.x + source.w > tw || source.y + source.h > th)
             return;
-        shape.stretched = true;
+        const bool scaled = source.w != target.w || source.h != target.h;
+        if (scaled && mode == SDL_ScaleModeNearest) return;
+        shape.copied = true;
+        shape.stretched = scaled;
         shape.source = source;
         shape.target = target;
         shape.tint = tint;
@@ -886,7 +947,7 @@ private:
 
     // The picture `shape` is stretched into before SDL lays it over the frame, made with SDL's own
     // stretch from the same pixels and kept while its source lives; null when it cannot be made.
-    SDL_Texture* stretchedPicture(const ShapeRef& shape) {
+    SDL_Surface* stretchedPicture(const ShapeRef& shape) {
         const Batch& b = list_.batches[shape.batch];
         const StretchKey key{b.serial,       shape.source.x, shape.source.y, shape.source.w,
                              shape.source.h, shape.target.w, shape.target.h};
@@ -896,19 +957,117 @@ private:
             return found->second.picture;
         }
         const auto owner = textureOf_.find(b.texture);
-        SDL_Texture* made = nullptr;
+        SDL_Surface* made = nullptr;
         if (owner != textureOf_.end()) {
             auto* src = static_cast<SDL_Surface*>(owner->second->surface());
-            SDL_Surface* tmp =
+            made =
                 SDL_CreateRGBSurfaceWithFormat(0, shape.target.w, shape.target.h, 32, SDL_PIXELFORMAT_RGBA32);
-            if (tmp && SDL_SoftStretchLinear(src, &shape.source, tmp, nullptr) == 0) {
-                made = SDL_CreateTextureFromSurface(renderer_, tmp);
-                if (made) SDL_SetTextureBlendMode(made, SDL_BLENDMODE_BLEND);
+            if (made && SDL_SoftStretchLinear(src, &shape.source, made, nullptr) != 0) {
+                SDL_FreeSurface(made);
+                made = nullptr;
             }
-            SDL_FreeSurface(tmp);
         }
-        stretched_[key] = Stretched{made, frameNumber_};
+        const bool opaque =
+            made &&
+            blend::isOpaque(blend::Block{static_cast<uint8_t*>(made->pixels), made->pitch}, made->w, made->h);
+        stretched_[key] = Stretched{made, opaque, frameNumber_};
         return made;
+    }
+
+    // The pixels a copied shape is laid from: its picture's, or its stretched picture; null when the
+    // shape is not laid by the renderer.
+    SDL_Surface* copySource(const ShapeRef& shape, bool partial) {
+        if (!shape.copied || !(directCopies_ || (partial && shape.stretched && blendMatchesSdl())))
+            return nullptr;
+        if (shape.stretched) return stretchedPicture(shape);
+        const auto owner = textureOf_.find(list_.batches[shape.batch].texture);
+        return owner == textureOf_.end() ? nullptr : static_cast<SDL_Surface*>(owner->second->surface());
+    }
+
+    // True when the first shape that touches `area` is a copy the renderer lays, of opaque pixels at
+    // full opacity, covering all of `area`: what lay under it does not show, so the clear is not needed.
+    bool firstCoversOpaquely(const SDL_Rect& area) {
+        if (!directCopies_) return false;
+        for (const ShapeRef& shape : list_.shapes) {
+            const Batch& b = list_.batches[shape.batch];
+            if ((b.serial != 0 && !b.texture) || !SDL_HasIntersection(&shape.bounds, &area)) continue;
+            const SDL_Rect& t = shape.target;
+            return shape.copied && shape.tint.a == 255 && area.x >= t.x && area.y >= t.y &&
+                   area.x + area.w <= t.x + t.w && area.y + area.h <= t.y + t.h && copySource(shape, false) &&
+                   opaqueSource(shape);
+        }
+        return false;
+    }
+
+    // True when every pixel `shape` (a copy laid by the renderer, its source made) is laid from is opaque:
+    // its picture has no transparency, or its stretched picture has none.
+    bool opaqueSource(const ShapeRef& shape) {
+        const Batch& b = list_.batches[shape.batch];
+        if (shape.stretched) {
+            const StretchKey key{b.serial,       shape.source.x, shape.source.y, shape.source.w,
+                                 shape.source.h, shape.target.w, shape.target.h};
+            const auto found = stretched_.find(key);
+            return found != stretched_.end() && found->second.opaque;
+        }
+        auto known = opaque_.find(b.serial);
+        if (known == opaque_.end()) {
+            const auto* pixels = static_cast<const SDL_Surface*>(textureOf_.at(b.texture)->surface());
+            known = opaque_
+                        .emplace(b.serial, blend::isOpaque(blend::Block{static_cast<uint8_t*>(pixels->pixels),
+                                                                        pixels->pitch},
+                                                           pixels->w, pixels->h))
+                        .first;
+        }
+        return known->second;
+    }
+
+    // Lays the copied `shape` from `pixels` over the frame, cut by `clip` (null: the frame's edge) as
+    // SDL's blit cuts it.
+    void layCopy(const ShapeRef& shape, const SDL_Surface* pixels, const SDL_Rect* clip) {
+        SDL_Rect area{0, 0, width_, height_}, visible;
+        if (clip && !SDL_IntersectRect(clip, &area, &area)) return;
+        if (!SDL_IntersectRect(&shape.target, &area, &visible)) return;
+        const int sx = (shape.stretched ? 0 : shape.source.x) + visible.x - shape.target.x;
+        const int sy = (shape.stretched ? 0 : shape.source.y) + visible.y - shape.target.y;
+        const blend::Block src{static_cast<uint8_t*>(pixels->pixels) + ptrdiff_t(sy) * pixels->pitch + 4 * sx,
+                               pixels->pitch};
+        const blend::Block dst{static_cast<uint8_t*>(frame_->pixels) + ptrdiff_t(visible.y) * frame_->pitch +
+                                   4 * visible.x,
+                               frame_->pitch};
+        const SDL_Color& tint = shape.tint;
+        if ((tint.r & tint.g & tint.b & tint.a) == 255 && opaqueSource(shape)) {
+            // Opaque pixels without a tint are laid as they are (the blend stores them unchanged).
+            for (int y = 0; y < visible.h; ++y)
+                std::memcpy(dst.pixels + ptrdiff_t(y) * dst.pitch, src.pixels + ptrdiff_t(y) * src.pitch,
+                            size_t(visible.w) * 4);
+            return;
+        }
+        blend::blendOver(src, dst, visible.w, visible.h, tint.r, tint.g, tint.b, tint.a);
+    }
+
+    // Draws the shapes of the frame list that touch `clip` (null: every shape, the frame whole) into
+    // the software renderer's frame, in order: the copies the renderer lays itself are laid, the rest
+    // handed to SDL in runs of their batch (each SDL's queue is run before a copy is laid).
+    void drawShapesInFrame(const SDL_Rect* clip) {
+        std::vector<int> run;
+        size_t runBatch = 0;
+        for (const ShapeRef& shape : list_.shapes) {
+            const Batch& b = list_.batches[shape.batch];
+            if (b.serial != 0 && !b.texture) continue;
+            if (clip && !SDL_HasIntersection(&shape.bounds, clip)) continue;
+            if (const SDL_Surface* pixels = copySource(shape, clip != nullptr)) {
+                drawRun(runBatch, run);
+                SDL_RenderFlush(renderer_);
+                layCopy(shape, pixels, clip);
+                continue;
+            }
+            if (shape.batch != runBatch) drawRun(runBatch, run);
+            runBatch = shape.batch;
+            run.insert(run.end(), list_.indices.begin() + std::ptrdiff_t(shape.firstIndex),
+                       list_.indices.begin() + std::ptrdiff_t(shape.firstIndex + shape.indexCount));
+        }
+        drawRun(runBatch, run);
+        SDL_RenderFlush(renderer_);
     }
 
     // Frees the stretched pictures no partial redraw used lately (a scaled picture that grew and shrank
@@ -916,7 +1075,7 @@ private:
     void dropUnusedStretched() {
         for (auto it = stretched_.begin(); it != stretched_.end();) {
             if (frameNumber_ - it->second.lastUsed > kStretchedKeepFrames) {
-                if (it->second.picture) SDL_DestroyTexture(it->second.picture);
+                SDL_FreeSurface(it->second.picture);
                 it = stretched_.erase(it);
             } else {
                 ++it;
@@ -928,7 +1087,7 @@ private:
     void dropStretched(uint64_t serial) {
         for (auto it = stretched_.begin(); it != stretched_.end();) {
             if (it->first.serial == serial) {
-                if (it->second.picture) SDL_DestroyTexture(it->second.picture);
+                SDL_FreeSurface(it->second.picture);
                 it = stretched_.erase(it);
             } else {
                 ++it;
@@ -944,7 +1103,7 @@ private:
             if (shape.clipsExactly || !SDL_HasIntersection(&shape.bounds, &r)) continue;
             const Batch& b = list_.batches[shape.batch];
             if (b.serial != 0 && !b.texture) continue;
-            if (shape.stretched && stretchedPicture(shape)) continue;
+            if (shape.stretched && copySource(shape, true)) continue;
             SDL_Rect inside;
             SDL_IntersectRect(&shape.bounds, &r, &inside);
             if (!(inside.x == shape.bounds.x && inside.y == shape.bounds.y && inside.w == shape.bounds.w &&
@@ -952,29 +1111,8 @@ private:
                 return false;
         }
         SDL_RenderSetClipRect(renderer_, &r);
-        clearRect(&r);
-        std::vector<int> run;
-        size_t runBatch = 0;
-        const auto flush = [&]() { drawRun(runBatch, run); };
-        for (const ShapeRef& shape : list_.shapes) {
-            const Batch& b = list_.batches[shape.batch];
-            if (b.serial != 0 && !b.texture) continue;
-            if (!SDL_HasIntersection(&shape.bounds, &r)) continue;
-            if (shape.stretched && !shape.clipsExactly) {
-                if (SDL_Texture* picture = stretchedPicture(shape)) {
-                    flush();
-                    SDL_SetTextureColorMod(picture, shape.tint.r, shape.tint.g, shape.tint.b);
-                    SDL_SetTextureAlphaMod(picture, shape.tint.a);
-                    SDL_RenderCopy(renderer_, picture, nullptr, &shape.target);
-                    continue;
-                }
-            }
-            if (shape.batch != runBatch) flush();
-            runBatch = shape.batch;
-            run.insert(run.end(), list_.indices.begin() + std::ptrdiff_t(shape.firstIndex),
-                       list_.indices.begin() + std::ptrdiff_t(shape.firstIndex + shape.indexCount));
-        }
-        flush();
+        if (!firstCoversOpaquely(r)) clearRect(&r);
+        drawShapesInFrame(&r);
         SDL_RenderSetClipRect(renderer_, nullptr);
         return true;
     }
@@ -1080,12 +1218,16 @@ private:
             if (glWindow_) SDL_SetRenderTarget(renderer_, nullptr);
             // The clear fills the whole output, bars included; drawing then keeps inside the picture.
             SDL_RenderSetClipRect(renderer_, nullptr);
-            clearRect(nullptr);
+            const bool software = software_ && !glWindow_;
+            if (!(software && firstCoversOpaquely(SDL_Rect{0, 0, width_, height_}))) clearRect(nullptr);
             if (glWindow_) {
                 const SDL_Rect picture = pictureRect();
                 SDL_RenderSetClipRect(renderer_, &picture);
             }
-            submitBatches(true);
+            if (software)
+                drawShapesInFrame(nullptr);
+            else
+                submitBatches(true);
             SDL_RenderSetClipRect(renderer_, nullptr);
             stats_.pixelsRedrawn = double(width_) * height_;
             canvasValid_ = false;
@@ -1131,13 +1273,10 @@ private:
         const bool inPart = changed && surfaceShown_ && surface == shownSurface_;
         if (unboxed) {
             if (inPart) {
-                for (const SDL_Rect& r : *changed) {
-                    SDL_Rect to = r;
-                    SDL_BlitSurface(frame_, &r, surface, &to);
-                }
+                for (const SDL_Rect& r : *changed) copyIntoSurface(surface, r);
                 SDL_UpdateWindowSurfaceRects(window_, changed->data(), int(changed->size()));
             } else {
-                SDL_BlitSurface(frame_, nullptr, surface, nullptr);
+                copyIntoSurface(surface, SDL_Rect{0, 0, width_, height_});
                 SDL_UpdateWindowSurface(window_);
             }
         } else {
@@ -1173,6 +1312,26 @@ private:
         }
         surfaceShown_ = true;
         shownSurface_ = surface;
+    }
+
+    // Copies the rectangle `r` of the picture to the same place in the window's surface of the picture's
+    // size: the usual formats of a display (32-bit XRGB or ARGB) by the renderer's own loop, which
+    // gives SDL's pixels, others through SDL.
+    void copyIntoSurface(SDL_Surface* surface, const SDL_Rect& r) {
+        const Uint32 format = surface->format->format;
+        if ((format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888) &&
+            !SDL_MUSTLOCK(surface)) {
+            const blend::Block src{static_cast<uint8_t*>(frame_->pixels) + ptrdiff_t(r.y) * frame_->pitch +
+                                       4 * r.x,
+                                   frame_->pitch};
+            const blend::Block dst{static_cast<uint8_t*>(surface->pixels) + ptrdiff_t(r.y) * surface->pitch +
+                                       4 * r.x,
+                                   surface->pitch};
+            blend::copyToXrgb(src, dst, r.w, r.h, format == SDL_PIXELFORMAT_RGB888);
+            return;
+        }
+        SDL_Rect from = r, to = r;
+        SDL_BlitSurface(frame_, &from, surface, &to);
     }
 
     // Fills the part `area` of `picture` (both in the window surface's pixels) with the frame scaled
@@ -1255,6 +1414,7 @@ private:
     bool surfaceShown_ = false;           // the window's surface holds the whole picture on screen
     SDL_Surface* shownSurface_ = nullptr; // the window surface it was copied into (a resize makes another)
     bool partialRedraw_ = true;           // small changes drawn alone (false: every changed frame whole)
+    bool directCopies_ = false;           // SDL's copies laid by the renderer itself (software, into frame_)
     int width_ = 0;                       // the picture
     int height_ = 0;
     int outputWidth_ = 0; // the window's drawable area (the frame itself off-screen)
@@ -1265,6 +1425,7 @@ private:
     std::unordered_set<Texture*> uploaded_;
     std::unordered_map<SDL_Texture*, Texture*> textureOf_; // the picture behind each copy
     std::map<StretchKey, Stretched> stretched_;            // stretched pictures of scaled copies
+    std::unordered_map<uint64_t, bool> opaque_;            // pictures (by upload number) without transparency
     uint64_t frameNumber_ = 0;                             // frames ended
     std::unordered_map<SDL_Texture*, uint64_t> serials_;   // upload number of each copy
     uint64_t lastSerial_ = 0;

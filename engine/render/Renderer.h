@@ -97,6 +97,10 @@ public:
     /// With false, every frame that differs from the one on screen is drawn whole (benchmarks and tests
     /// compare both ways); true (the default) redraws small changes alone.
     virtual void setPartialRedraw(bool enabled) { (void)enabled; }
+    /// SDL's software renderer copies an upright picture of one tint as a rectangle; by default (true)
+    /// the renderer lays those copies over its frame itself, with the same sums and a faster loop.
+    /// False hands every shape to SDL (tests and benchmarks compare both).
+    virtual void setDirectCopies(bool enabled) { (void)enabled; }
     /// True for a window without a GPU: the picture is drawn by SDL's software renderer and the window
     /// is sent the rectangles that changed.
     virtual bool drawsIntoWindowSurface() const { return false; }

@@ -1,0 +1,278 @@
+// SDL 2 blends an RGBA32 picture over an RGBA32 frame one pixel at a time: without a tint through its
+// per-pixel-alpha blitter (colour c = (s * a >> 8) + (d * (255 - a) >> 8), alpha (a * 255 >> 8) +
+// (d * (255 - a) >> 8), a transparent pixel skipped and an opaque one copied), with a tint through its
+// generic blitter (every product divided by 255 exactly). The loops here do the same sums four pixels at
+// a time in SSE2 registers.
+#include "render/Blend.h"
+
+#include <SDL.h>
+
+#include <cstring>
+#include <vector>
+
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#include <xmmintrin.h>
+#define SHOOTPOP_BLEND_SSE2 1
+#endif
+
+namespace eng::blend {
+
+namespace {
+
+// x / 255 rounded down, exact for every product of two bytes.
+inline uint32_t div255(uint32_t x) {
+    const uint32_t t = x + 1;
+    return ((t >> 8) + t) >> 8;
+}
+
+inline uint32_t plainPixel(uint32_t s, uint32_t d) {
+    const uint32_t a = s >> 24;
+    if (a == 0) return d;
+    if (a == 255) return s;
+    uint32_t out = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        const uint32_t sc = (s >> shift) & 255, dc = (d >> shift) & 255;
+        const uint32_t m = shift == 24 ? 255 : a;
+        out |= (((sc * m) >> 8) + ((dc * (255 - a)) >> 8)) << shift;
+    }
+    return out;
+}
+
+inline uint32_t tintedPixel(uint32_t s, uint32_t d, const uint32_t mod[4]) {
+    const uint32_t sa = div255((s >> 24) * mod[3]);
+    uint32_t out = 0;
+    for (int c = 0; c < 3; ++c) {
+        const int shift = 8 * c;
+        const uint32_t sc = div255(div255(((s >> shift) & 255) * mod[c]) * sa);
+        out |= (sc + div255((255 - sa) * ((d >> shift) & 255))) << shift;
+    }
+    return out | ((sa + div255((255 - sa) * (d >> 24))) << 24);
+}
+
+inline uint32_t load(const uint8_t* p) {
+    uint32_t v;
+    std::memcpy(&v, p, 4);
+    return v;
+}
+
+inline void store(uint8_t* p, uint32_t v) {
+    std::memcpy(p, &v, 4);
+}
+
+#ifdef SHOOTPOP_BLEND_SSE2
+
+// x / 255 rounded down in each 16-bit lane (x at most 255 * 255).
+inline __m128i div255x8(__m128i x) {
+    const __m128i t = _mm_add_epi16(x, _mm_set1_epi16(1));
+    return _mm_srli_epi16(_mm_add_epi16(_mm_srli_epi16(t, 8), t), 8);
+}
+
+// Asks for the `bytes` bytes at `p` to be brought into the cache.
+inline void prefetchRow(const uint8_t* p, int bytes) {
+    for (int offset = 0; offset < bytes; offset += 64)
+        _mm_prefetch(reinterpret_cast<const char*>(p + offset), _MM_HINT_T0);
+}
+
+// Each pixel's alpha (the fourth 16-bit lane of each half) in all four of its lanes.
+inline __m128i alphaLanes(__m128i x) {
+    return _mm_shufflehi_epi16(_mm_shufflelo_epi16(x, 0xFF), 0xFF);
+}
+
+// Two pixels (16-bit lanes) blended as SDL's per-pixel-alpha blitter does.
+inline __m128i plainHalf(__m128i s, __m128i d) {
+    const __m128i a = alphaLanes(s);
+    const __m128i alphaLane = _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0);
+    const __m128i m = _mm_or_si128(a, alphaLane);
+    const __m128i inv = _mm_xor_si128(a, _mm_set1_epi16(255));
+    return _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(s, m), 8),
+                         _mm_srli_epi16(_mm_mullo_epi16(d, inv), 8));
+}
+
+// Two pixels (16-bit lanes) blended as SDL's generic blitter does with a tint `mod`.
+inline __m128i tintedHalf(__m128i s, __m128i d, __m128i mod) {
+    const __m128i s1 = div255x8(_mm_mullo_epi16(s, mod));
+    const __m128i alphaLane = _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0);
+    const __m128i a = alphaLanes(s1);
+    // The alpha lane keeps its alpha: a * 255 / 255 is a.
+    const __m128i s2 = div255x8(_mm_mullo_epi16(s1, _mm_or_si128(a, alphaLane)));
+    const __m128i inv = _mm_sub_epi16(_mm_set1_epi16(255), a);
+    return _mm_add_epi16(s2, div255x8(_mm_mullo_epi16(d, inv)));
+}
+
+void blendRowPlain(const uint8_t* src, uint8_t* dst, int w) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i alphaMask = _mm_set1_epi32(int(0xFF000000u));
+    int x = 0;
+    for (; x + 4 <= w; x += 4) {
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 4 * x));
+        const __m128i sa = _mm_and_si128(s, alphaMask);
+        const __m128i clear = _mm_cmpeq_epi32(sa, zero);
+        const __m128i opaque = _mm_cmpeq_epi32(sa, alphaMask);
+        const int clearBits = _mm_movemask_epi8(clear), opaqueBits = _mm_movemask_epi8(opaque);
+        if (clearBits == 0xFFFF) continue;
+        __m128i* out = reinterpret_cast<__m128i*>(dst + 4 * x);
+        if (opaqueBits == 0xFFFF) {
+            _mm_storeu_si128(out, s);
+            continue;
+        }
+        const __m128i d = _mm_loadu_si128(out);
+        const __m128i lo = plainHalf(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero));
+        const __m128i hi = plainHalf(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero));
+        const __m128i mixed = _mm_packus_epi16(lo, hi);
+        const __m128i keep = _mm_or_si128(clear, opaque);
+        const __m128i result = _mm_or_si128(_mm_andnot_si128(keep, mixed),
+                                            _mm_or_si128(_mm_and_si128(clear, d), _mm_and_si128(opaque, s)));
+        _mm_storeu_si128(out, result);
+    }
+    for (; x < w; ++x) store(dst + 4 * x, plainPixel(load(src + 4 * x), load(dst + 4 * x)));
+}
+
+void blendRowTinted(const uint8_t* src, uint8_t* dst, int w, const uint32_t mod[4]) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i alphaMask = _mm_set1_epi32(int(0xFF000000u));
+    const __m128i modLanes = _mm_set_epi16(short(mod[3]), short(mod[2]), short(mod[1]), short(mod[0]),
+                                           short(mod[3]), short(mod[2]), short(mod[1]), short(mod[0]));
+    int x = 0;
+    for (; x + 4 <= w; x += 4) {
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 4 * x));
+        // Wholly transparent pixels leave the frame as it is (d * 255 / 255).
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(s, alphaMask), zero)) == 0xFFFF) continue;
+        __m128i* out = reinterpret_cast<__m128i*>(dst + 4 * x);
+        const __m128i d = _mm_loadu_si128(out);
+        const __m128i lo = tintedHalf(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero), modLanes);
+        const __m128i hi = tintedHalf(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero), modLanes);
+        _mm_storeu_si128(out, _mm_packus_epi16(lo, hi));
+    }
+    for (; x < w; ++x) store(dst + 4 * x, tintedPixel(load(src + 4 * x), load(dst + 4 * x), mod));
+}
+
+#endif
+
+} // namespace
+
+void blendOverScalar(const Block& src, const Block& dst, int w, int h, uint8_t r, uint8_t g, uint8_t b,
+                     uint8_t a) {
+    const bool tinted = (r & g & b) != 255 || a != 255;
+    const uint32_t mod[4] = {r, g, b, a};
+    for (int y = 0; y < h; ++y) {
+        const uint8_t* s = src.pixels + ptrdiff_t(y) * src.pitch;
+        uint8_t* d = dst.pixels + ptrdiff_t(y) * dst.pitch;
+        for (int x = 0; x < w; ++x) {
+            const uint32_t sp = load(s + 4 * x), dp = load(d + 4 * x);
+            store(d + 4 * x, tinted ? tintedPixel(sp, dp, mod) : plainPixel(sp, dp));
+        }
+    }
+}
+
+void blendOver(const Block& src, const Block& dst, int w, int h, uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
+#ifdef SHOOTPOP_BLEND_SSE2
+    const bool tinted = (r & g & b) != 255 || a != 255;
+    const uint32_t mod[4] = {r, g, b, a};
+    for (int y = 0; y < h; ++y) {
+        const uint8_t* s = src.pixels + ptrdiff_t(y) * src.pitch;
+        uint8_t* d = dst.pixels + ptrdiff_t(y) * dst.pitch;
+        // Rows lie a pitch apart in pictures larger than the cache: the next rows are asked for early.
+        if (y + 2 < h) {
+            prefetchRow(s + 2 * ptrdiff_t(src.pitch), 4 * w);
+            prefetchRow(d + 2 * ptrdiff_t(dst.pitch), 4 * w);
+        }
+        if (tinted)
+            blendRowTinted(s, d, w, mod);
+        else
+            blendRowPlain(s, d, w);
+    }
+#else
+    blendOverScalar(src, dst, w, h, r, g, b, a);
+#endif
+}
+
+void copyToXrgb(const Block& src, const Block& dst, int w, int h, bool padZero) {
+    for (int y = 0; y < h; ++y) {
+        const uint8_t* s = src.pixels + ptrdiff_t(y) * src.pitch;
+        uint8_t* d = dst.pixels + ptrdiff_t(y) * dst.pitch;
+        int x = 0;
+#ifdef SHOOTPOP_BLEND_SSE2
+        // The window's surface is only sent to the display, not read back: it is written past the cache,
+        // from the first pixel on a 16-byte boundary.
+        for (; x < w && (reinterpret_cast<uintptr_t>(d + 4 * x) & 15) != 0; ++x) {
+            const uint32_t p = load(s + 4 * x);
+            store(d + 4 * x,
+                  ((p & 0xFF) << 16) | (p & 0xFF00) | ((p >> 16) & 0xFF) | (padZero ? 0u : p & 0xFF000000u));
+        }
+        const __m128i rb = _mm_set1_epi32(0x00FF00FF);
+        const __m128i top = _mm_set1_epi32(int(0xFF000000u));
+        const __m128i green = _mm_set1_epi32(0x0000FF00);
+        for (; x + 4 <= w; x += 4) {
+            const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 4 * x));
+            __m128i* out = reinterpret_cast<__m128i*>(d + 4 * x);
+            // R and B change places; G stays; the top byte is alpha or the destination's own.
+            const __m128i swapped =
+                _mm_and_si128(rb, _mm_or_si128(_mm_slli_epi32(p, 16), _mm_srli_epi32(p, 16)));
+            const __m128i rgb = _mm_or_si128(swapped, _mm_and_si128(p, green));
+            _mm_stream_si128(out, padZero ? rgb : _mm_or_si128(rgb, _mm_and_si128(p, top)));
+        }
+#endif
+        for (; x < w; ++x) {
+            const uint32_t p = load(s + 4 * x);
+            const uint32_t high = padZero ? 0u : p & 0xFF000000u;
+            store(d + 4 * x, ((p & 0xFF) << 16) | (p & 0xFF00) | ((p >> 16) & 0xFF) | high);
+        }
+    }
+#ifdef SHOOTPOP_BLEND_SSE2
+    _mm_sfence();
+#endif
+}
+
+bool isOpaque(const Block& src, int w, int h) {
+    for (int y = 0; y < h; ++y) {
+        const uint8_t* s = src.pixels + ptrdiff_t(y) * src.pitch;
+        for (int x = 0; x < w; ++x)
+            if (s[4 * x + 3] != 255) return false;
+    }
+    return true;
+}
+
+bool matchesSdl() {
+    // Every alpha over a spread of colours and frames, in rows of an odd width so the loops' tails run.
+    constexpr int kW = 37, kH = 256;
+    SDL_Surface* src = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* theirs = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* ours = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_RGBA32);
+    bool same = src && theirs && ours;
+    const uint8_t tints[][4] = {
+        {255, 255, 255, 255}, {255, 255, 255, 128}, {200, 90, 255, 255}, {17, 255, 3, 250}};
+    uint32_t seed = 12345;
+    const auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return seed;
+    };
+    for (const auto& t : tints) {
+        if (!same) break;
+        for (int y = 0; y < kH; ++y) {
+            auto* s = static_cast<uint8_t*>(src->pixels) + ptrdiff_t(y) * src->pitch;
+            auto* d = static_cast<uint8_t*>(theirs->pixels) + ptrdiff_t(y) * theirs->pitch;
+            for (int x = 0; x < kW; ++x) {
+                const uint32_t colour = next() & 0x00FFFFFFu;
+                // Whole rows of one alpha, so the four-pixel steps meet clear and opaque runs too.
+                const uint32_t alpha = x < 8 ? uint32_t(y) : next() >> 24;
+                store(s + 4 * x, colour | (alpha << 24));
+                store(d + 4 * x, next());
+            }
+        }
+        std::memcpy(ours->pixels, theirs->pixels, size_t(ours->pitch) * kH);
+        SDL_SetSurfaceBlendMode(src, SDL_BLENDMODE_BLEND);
+        SDL_SetSurfaceColorMod(src, t[0], t[1], t[2]);
+        SDL_SetSurfaceAlphaMod(src, t[3]);
+        same = SDL_BlitSurface(src, nullptr, theirs, nullptr) == 0;
+        blendOver(Block{static_cast<uint8_t*>(src->pixels), src->pitch},
+                  Block{static_cast<uint8_t*>(ours->pixels), ours->pitch}, kW, kH, t[0], t[1], t[2], t[3]);
+        same = same && std::memcmp(ours->pixels, theirs->pixels, size_t(ours->pitch) * kH) == 0;
+    }
+    SDL_FreeSurface(src);
+    SDL_FreeSurface(theirs);
+    SDL_FreeSurface(ours);
+    return same;
+}
+
+} // namespace eng::blend
