@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -260,15 +261,66 @@ eng::Vec2 aimPoint(MapLayer* board, float angle) {
     return eng::Vec2(o.x + kAimReach * std::cos(a), o.y + kAimReach * std::sin(a));
 }
 
+// The board as the cheap model sees it during one turn: each cell's centre, whether it holds a bubble and
+// whether that bubble stops a shot (fixed, not air). Read once a turn instead of once a step of every
+// aim's march.
+struct BoardView {
+    struct Cell {
+        eng::Vec2 centre;
+        bool taken = false;
+        bool stops = false;
+    };
+    std::vector<Cell> cells = std::vector<Cell>(size_t(board::kRows) * board::kCols);
+
+    explicit BoardView(MapLayer* board) {
+        for (int r = 0; r < board::kRows; ++r)
+            for (int c = 0; c < RowWidth(r); ++c) {
+                Cell& cell = at(r, c);
+                const Bubble* b = board->getBubble(r, c);
+                cell.centre = board->getPosByRowAndCol(r, c);
+                cell.taken = b != nullptr;
+                cell.stops = b && b->getIsJoined() && b->getBubbleData().kind != kBubbleKindAir;
+            }
+    }
+    Cell& at(int r, int c) { return cells[size_t(r) * board::kCols + size_t(c)]; }
+    const Cell& at(int r, int c) const { return cells[size_t(r) * board::kCols + size_t(c)]; }
+
+    // The empty cell whose centre is nearest to (x, y), the later of two at the same distance: the
+    // board's own landing rule (MapLayer::GetRowColByPos), with the same sums. A row whose centres lie
+    // farther off in height alone than the best so far cannot hold a nearer cell and is passed over.
+    RowCol nearestEmpty(int x, int y) const {
+        const float fx = float(x);
+        const float fy = float(y);
+        float best = FLT_MAX;
+        RowCol result{0, 0};
+        for (int row = 0; row < board::kRows; ++row) {
+            const float rowDy = at(row, 0).centre.y - fy;
+            if (std::sqrt(rowDy * rowDy) > best) continue;
+            for (int col = 0; col < RowWidth(row); ++col) {
+                const Cell& cell = at(row, col);
+                if (cell.taken) continue;
+                const float dx = cell.centre.x - fx;
+                const float dy = cell.centre.y - fy;
+                const float d = std::sqrt(dx * dx + dy * dy);
+                if (d <= best) {
+                    best = d;
+                    result = {row, col};
+                }
+            }
+        }
+        return result;
+    }
+};
+
 // Where a shot at `angle` is likely to stop: the shot's centre marched along its path, mirrored at
 // the side walls, until it comes within a bubble's reach of a fixed bubble (air lets it through) or
 // passes the top row; then the empty cell nearest to it, as the landing rule takes it.
-RowCol predictLanding(MapLayer* board, float angle) {
+RowCol predictLanding(MapLayer* board, const BoardView& view, float angle) {
     const eng::Vec2 start = board->getReadyPos(1);
     const float width = 2.f * board->getLauncher()->getPosition().x;
     const float reach = float(board::kFullRadius + board::kReadyRadius) * 32.f;
     const float left = float(board::kReadyRadius) * 32.f, right = width - left;
-    const eng::Vec2 top = board->getPosByRowAndCol(0, 0);
+    const eng::Vec2 top = view.at(0, 0).centre;
     const double rowStep = 2.0 * board::kHalfCell * 0.8657598394923444;
     float x = start.x, y = start.y;
     float dx = std::cos(angle * float(M_PI) / 180.f) * 4.f, dy = std::sin(angle * float(M_PI) / 180.f) * 4.f;
@@ -286,17 +338,14 @@ RowCol predictLanding(MapLayer* board, float angle) {
         const int row = int(std::lround((top.y - y) / rowStep));
         for (int r = std::max(0, row - 1); r <= std::min(199, row + 1); ++r)
             for (int c = 0; c < 11 - (r & 1); ++c) {
-                const Bubble* b = board->getBubble(r, c);
-                if (!b || !b->getIsJoined() || b->getBubbleData().kind == kBubbleKindAir) continue;
-                const eng::Vec2 p = board->getPosByRowAndCol(r, c);
-                if ((p.x - x) * (p.x - x) + (p.y - y) * (p.y - y) < reach * reach) {
-                    const auto cell = board->GetRowColByPos(int(x), int(y));
-                    return {int(cell.first), int(cell.second)};
-                }
+                const BoardView::Cell& cell = view.at(r, c);
+                if (!cell.stops) continue;
+                const eng::Vec2 p = cell.centre;
+                if ((p.x - x) * (p.x - x) + (p.y - y) * (p.y - y) < reach * reach)
+                    return view.nearestEmpty(int(x), int(y));
             }
     }
-    const auto cell = board->GetRowColByPos(int(x), int(y));
-    return {int(cell.first), int(cell.second)};
+    return view.nearestEmpty(int(x), int(y));
 }
 
 // The cheap model's opinion of a shot of `key` landing in `cell`: the same-kind group it would join,
@@ -540,8 +589,9 @@ std::vector<Aim> candidateAims(MapLayer* board, GameLayer* layer) {
     const Bubble* ready = board->getReadyBubble();
     const Bubble* next = board->getNextBubble();
     std::vector<std::pair<float, RowCol>> landings;
+    const BoardView view(board);
     for (float a = kFirstAngle; a <= kLastAngle + 1e-3f; a += kAngleStep)
-        landings.emplace_back(a, predictLanding(board, a));
+        landings.emplace_back(a, predictLanding(board, view, a));
     std::vector<Aim> groups;
     for (size_t i = 0; i < landings.size();) {
         size_t j = i;

@@ -194,9 +194,10 @@ std::vector<LevelFigures> proveLevels(const PlanOptions& plan, std::string& erro
     std::vector<Worker> running;
     while (!jobs.empty() || !running.empty()) {
         while (!jobs.empty() && int(running.size()) < jobsAtOnce) {
-            // Spare cores go to the candidate shots of the plays that are left.
-            const int playsAtOnce = std::min<int>(jobsAtOnce, int(jobs.size()));
-            const int candidateJobs = std::max(1, jobsAtOnce / std::max(1, playsAtOnce));
+            // Spare cores go to the candidate shots of the plays that are left, rounded up: a play runs
+            // one process at a time between its turns' trials.
+            const int playsAtOnce = std::max(1, std::min<int>(jobsAtOnce, int(jobs.size())));
+            const int candidateJobs = std::max(1, (jobsAtOnce + playsAtOnce - 1) / playsAtOnce);
             Worker w;
             const Job job = jobs.front();
             jobs.pop_front();
