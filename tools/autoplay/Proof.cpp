@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/prctl.h>
+#include <sys/statvfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -68,12 +69,21 @@ struct Worker {
     std::string text;
 };
 
+// True when `folder` can be written and has room to spare (a full folder would fail the store's saves,
+// which the game shows the player).
+bool roomyFolder(const char* folder) {
+    struct statvfs fs {};
+    return access(folder, W_OK | X_OK) == 0 && statvfs(folder, &fs) == 0 &&
+           double(fs.f_bavail) * double(fs.f_frsize) >= 1024.0 * 1024.0 * 1024.0;
+}
+
 // A fresh, empty data folder for one play: under TMPDIR when it is set, else in memory (/dev/shm) where
-// there is such a folder, as nothing in it outlives the play and the store's syncs cost nothing there.
+// there is such a folder with room to spare, as nothing in it outlives the play and the store's syncs
+// cost nothing there.
 std::string freshDataDir() {
     const char* tmp = std::getenv("TMPDIR");
     std::string base = tmp && *tmp ? tmp : "";
-    if (base.empty()) base = access("/dev/shm", W_OK | X_OK) == 0 ? "/dev/shm" : "/tmp";
+    if (base.empty()) base = roomyFolder("/dev/shm") ? "/dev/shm" : "/tmp";
     std::string pattern = base + "/autoplay-XXXXXX";
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
