@@ -63,7 +63,10 @@ fs::path programDirectory(const std::string& programPath) {
 bool readWholeFile(const std::string& path, std::string& out) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    // A block at a time: a character at a time costs more than the parsing in an unoptimised build.
+    out.clear();
+    char block[65536];
+    while (in.read(block, sizeof block) || in.gcount() > 0) out.append(block, size_t(in.gcount()));
     return !in.bad();
 }
 

@@ -2,8 +2,10 @@
 // real files, and the game program replaying what the autoplayer recorded.
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -14,6 +16,8 @@
 
 #include "../support/ResourceCopy.h"
 #include "../support/TempDir.h"
+#include "AutoPlay.h"
+#include "base/Log.h"
 
 namespace {
 
@@ -93,6 +97,43 @@ TEST(AutoplayProof, FirstWonPlayReplaysToTheSameWinInTheProgram) {
     const rapidjson::Value& saved = state["store"]["levels"]["1"];
     EXPECT_GE(saved["stars"].GetInt(), 1);
     EXPECT_EQ(saved["score"].GetInt(), score);
+}
+
+// The proof's play goes on from copy to copy of the game, each the one that played its turn's chosen
+// shot; one process that plays every chosen shot itself makes the same touches to the same end. Shipped
+// level 12 has thirteen shots, swaps among them.
+TEST(AutoplayProof, APlayHandedOnFromCopyToCopyIsThePlayOfOneProcess) {
+    testsupport::TempDir dir("autoplay-handover");
+    const std::string resources = SHOOTPOP_SOURCE_RESOURCES;
+    const std::string handedOn = dir.file("handed-on.txt"), inOne = dir.file("in-one.txt");
+    const ToolRun proof =
+        run("AUTOPLAY_TRACE=" + handedOn + " " + kAutoplay,
+            "--resources " + resources + " --level 12 --seeds 1 --first-seed 4 -j 3 --json");
+    ASSERT_EQ(proof.status, 0) << proof.all;
+
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    if (child == 0) {
+        // The trace keeps the script as the proof's plays keep it, shot by shot.
+        setenv("AUTOPLAY_TRACE", inOne.c_str(), 1);
+        if (std::freopen("/dev/null", "w", stderr) == nullptr) _exit(1);
+        eng::setLogLevel(eng::LogLevel::Error);
+        const autoplay::PlayResult r = autoplay::playLevel(resources, "", dir.file("data"), 12, 4, 1);
+        _exit(r.finished ? (r.won ? 10 : 11) : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_NE(WEXITSTATUS(status), 1) << "the play in one process did not finish";
+    const std::string script = readText(inOne);
+    size_t shots = 0;
+    for (size_t at = script.find("shoot "); at != std::string::npos; at = script.find("shoot ", at + 1))
+        ++shots;
+    EXPECT_GE(shots, 5u) << script;
+    EXPECT_NE(script.find("tap "), std::string::npos) << script;
+    EXPECT_EQ(readText(handedOn), script);
+    EXPECT_NE(proof.out.find(WEXITSTATUS(status) == 10 ? "\"wins\": 1" : "\"wins\": 0"), std::string::npos)
+        << proof.out;
 }
 
 TEST(AutoplayProof, FiguresAreTheSameWhateverTheNumberOfJobs) {
@@ -187,9 +228,12 @@ TEST(AutoplayProof, AGoalReachedByADropIsAWin) {
 }
 
 // The fast mode over the levels we ship: every one proven winnable often enough by its own shots.
+// The plays take every core unless SHOOTPOP_JOBS (scripts/test's share of the machine) says how many.
 TEST(LevelChecker, EveryShippedLevelPassesTheFastMode) {
+    const char* jobs = std::getenv("SHOOTPOP_JOBS");
+    const std::string j = jobs && std::atoi(jobs) > 0 ? " -j " + std::to_string(std::atoi(jobs)) : "";
     const ToolRun r =
-        run(SHOOTPOP_DATACHECK, std::string("--resources ") + SHOOTPOP_SOURCE_RESOURCES + " --play");
+        run(SHOOTPOP_DATACHECK, std::string("--resources ") + SHOOTPOP_SOURCE_RESOURCES + " --play" + j);
     EXPECT_EQ(r.status, 0) << r.all;
 }
 

@@ -78,6 +78,17 @@ TEST_F(FileUtilsTest, ReadsWholeFilesByteForByte) {
     ok = true;
     EXPECT_TRUE(files().getDataFromFile("text", &ok).empty());
     EXPECT_FALSE(ok);
+
+    // Longer than the blocks a file is read in, every byte value, and no whole number of blocks.
+    testsupport::TempDir tmp("files-long");
+    std::string longText;
+    for (int i = 0; i < 200003; ++i) longText.push_back(char(i * 7 % 256));
+    std::ofstream(tmp.path() / "long.bin", std::ios::binary) << longText;
+    ASSERT_TRUE(files().setResourceRoot(tmp.path().string()));
+    EXPECT_EQ(files().getStringFromFile("long.bin", &ok), longText);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(files().getDataFromFile("long.bin", &ok),
+              std::vector<unsigned char>(longText.begin(), longText.end()));
 }
 
 TEST_F(FileUtilsTest, UnsafeNameIsRefusedWithOneWarningNamingIt) {

@@ -8,16 +8,20 @@
 #include "AutoPlay.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <deque>
 #include <set>
+
+#include <sqlite3.h>
 
 #include "BoardConstants.h"
 #include "Bubble.h"
@@ -64,56 +68,87 @@ GameLayer* playLayer() {
 // ---------------------------------------------------------------------------------------------------
 // A child process must leave its parent's store alone: every file of the data folder it has open is
 // swapped for a private copy in memory, and so is every shared mapping of one (the write-ahead log's
-// index), before the child runs a single frame.
+// index), before the child runs a single frame. The parent finds them once a turn; each child only
+// copies.
+
+// The name of a private copy, as /proc shows it; a copy made by an earlier turn's child that goes on
+// with the play is the store of that play and must be copied again for its own children.
+constexpr const char* kCopyName = "autoplay-store";
 
 bool underFolder(const std::string& path, const std::string& folder) {
     return path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0 &&
            path[folder.size()] == '/';
 }
 
-void privateFileCopies(const std::string& folder) {
-    DIR* fds = opendir("/proc/self/fd");
-    if (!fds) return;
-    std::vector<int> found;
-    while (dirent* e = readdir(fds)) {
-        const int fd = std::atoi(e->d_name);
-        if (fd <= 2 || fd == dirfd(fds)) continue;
-        char target[4096];
-        const std::string link = std::string("/proc/self/fd/") + e->d_name;
-        const ssize_t n = readlink(link.c_str(), target, sizeof target - 1);
-        if (n <= 0) continue;
-        target[n] = '\0';
-        if (underFolder(target, folder)) found.push_back(fd);
-    }
-    closedir(fds);
-    for (int fd : found) {
-        const int copy = memfd_create("autoplay-store", 0);
-        if (copy < 0) _exit(3);
-        char buffer[65536];
-        off_t at = 0;
-        for (ssize_t n; (n = pread(fd, buffer, sizeof buffer, at)) > 0; at += n)
-            if (pwrite(copy, buffer, size_t(n), at) != n) _exit(3);
-        if (dup2(copy, fd) < 0) _exit(3);
-        close(copy);
-    }
+bool isStoreFile(const std::string& path, const std::string& folder) {
+    return underFolder(path, folder) || path.rfind(std::string("/memfd:") + kCopyName, 0) == 0;
 }
 
-void privateMappings(const std::string& folder) {
-    FILE* maps = std::fopen("/proc/self/maps", "r");
-    if (!maps) return;
-    std::vector<std::pair<uintptr_t, uintptr_t>> shared;
-    char line[4352];
-    while (std::fgets(line, sizeof line, maps)) {
-        unsigned long start = 0, end = 0;
-        char perms[8] = {0};
-        int pathAt = 0;
-        if (std::sscanf(line, "%lx-%lx %7s %*s %*s %*s %n", &start, &end, perms, &pathAt) < 3) continue;
-        std::string path = line + pathAt;
-        while (!path.empty() && (path.back() == '\n' || path.back() == ' ')) path.pop_back();
-        if (perms[3] == 's' && underFolder(path, folder)) shared.emplace_back(start, end);
+struct StoreHandles {
+    std::vector<int> fds;                                ///< open files of the data folder
+    std::vector<std::pair<uintptr_t, uintptr_t>> shared; ///< shared mappings of them
+};
+
+StoreHandles findStoreHandles(const std::string& folder) {
+    StoreHandles h;
+    if (DIR* fds = opendir("/proc/self/fd")) {
+        while (dirent* e = readdir(fds)) {
+            const int fd = std::atoi(e->d_name);
+            if (fd <= 2 || fd == dirfd(fds)) continue;
+            char target[4096];
+            const std::string link = std::string("/proc/self/fd/") + e->d_name;
+            const ssize_t n = readlink(link.c_str(), target, sizeof target - 1);
+            if (n <= 0) continue;
+            target[n] = '\0';
+            if (isStoreFile(target, folder)) h.fds.push_back(fd);
+        }
+        closedir(fds);
     }
-    std::fclose(maps);
-    for (const auto& [start, end] : shared) {
+    if (FILE* maps = std::fopen("/proc/self/maps", "r")) {
+        char line[4352];
+        while (std::fgets(line, sizeof line, maps)) {
+            unsigned long start = 0, end = 0;
+            char perms[8] = {0};
+            int pathAt = 0;
+            if (std::sscanf(line, "%lx-%lx %7s %*s %*s %*s %n", &start, &end, perms, &pathAt) < 3) continue;
+            std::string path = line + pathAt;
+            while (!path.empty() && (path.back() == '\n' || path.back() == ' ')) path.pop_back();
+            if (perms[3] == 's' && underFolder(path, folder)) h.shared.emplace_back(start, end);
+        }
+        std::fclose(maps);
+    }
+    return h;
+}
+
+// Copies the whole of `from` into `to` inside the kernel where it can, else through a buffer.
+bool copyFile(int from, int to) {
+    off_t in = 0, out = 0;
+    for (;;) {
+        const ssize_t n = copy_file_range(from, &in, to, &out, size_t(1) << 30, 0);
+        if (n == 0) return true;
+        if (n < 0) break;
+    }
+    char buffer[65536];
+    off_t at = in;
+    for (ssize_t n; (n = pread(from, buffer, sizeof buffer, at)) > 0; at += n)
+        if (pwrite(to, buffer, size_t(n), at) != n) return false;
+    return true;
+}
+
+// The store's write-ahead log holds every commit of the program's start, megabytes that every child would
+// copy; folded into the store file once, before the first turn, it leaves the children kilobytes to copy.
+// Nothing changes for the game: a second connection checkpoints, and gives up at once should the game's
+// own be in a transaction.
+void foldStoreLog(const std::string& dataDir) {
+    sqlite3* db = nullptr;
+    const std::string path = dataDir + "/store.sqlite";
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK)
+        sqlite3_exec(db, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+}
+
+void isolateStore(const StoreHandles& h) {
+    for (const auto& [start, end] : h.shared) {
         const size_t size = end - start;
         std::vector<char> keep(size);
         std::memcpy(keep.data(), reinterpret_cast<void*>(start), size);
@@ -122,11 +157,17 @@ void privateMappings(const std::string& folder) {
         if (at == MAP_FAILED) _exit(3);
         std::memcpy(at, keep.data(), size);
     }
-}
-
-void isolateStore(const std::string& folder) {
-    privateMappings(folder);
-    privateFileCopies(folder);
+    for (int fd : h.fds) {
+        const int copy = memfd_create(kCopyName, 0);
+        if (copy < 0 || !copyFile(fd, copy)) _exit(3);
+        // The copy reads and writes where the file did (an appending file goes on appending).
+        const off_t position = lseek(fd, 0, SEEK_CUR);
+        const int flags = fcntl(fd, F_GETFL);
+        if (position > 0) lseek(copy, position, SEEK_SET);
+        if (flags >= 0) fcntl(copy, F_SETFL, flags & O_APPEND);
+        if (dup2(copy, fd) < 0) _exit(3);
+        close(copy);
+    }
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -170,6 +211,25 @@ struct Trial {
     int row = -1; // landing cell
     int col = -1;
     int nearest = 0; // rows from the landing cell to the nearest goal piece
+    int canGoOn = 0; // the child stands where the real game would after the shot and its wait for the turn
+};
+
+// Whether a play goes on in the child that played the chosen shot (see goOnInCopies).
+bool goOnInCopies = false;
+
+// In the child that played the chosen shot, once the play goes on in it: the lines of its shot and the
+// frames it has run since the release, which belong to the wait for the turn that follows every shot.
+struct GoingOn {
+    bool active = false;
+    std::string lines;
+    long frames = 0;
+};
+GoingOn goingOn;
+
+// A child of this turn that waits to hear whether the play goes on in it.
+struct Waiting {
+    pid_t pid = -1;
+    int verdict = -1; // write end of its pipe: "g" goes on, closing it ends the child
 };
 
 // The aim, as a touch: a release at distance kAimReach from the ready bubble at `angle` degrees.
@@ -201,15 +261,66 @@ eng::Vec2 aimPoint(MapLayer* board, float angle) {
     return eng::Vec2(o.x + kAimReach * std::cos(a), o.y + kAimReach * std::sin(a));
 }
 
+// The board as the cheap model sees it during one turn: each cell's centre, whether it holds a bubble and
+// whether that bubble stops a shot (fixed, not air). Read once a turn instead of once a step of every
+// aim's march.
+struct BoardView {
+    struct Cell {
+        eng::Vec2 centre;
+        bool taken = false;
+        bool stops = false;
+    };
+    std::vector<Cell> cells = std::vector<Cell>(size_t(board::kRows) * board::kCols);
+
+    explicit BoardView(MapLayer* board) {
+        for (int r = 0; r < board::kRows; ++r)
+            for (int c = 0; c < RowWidth(r); ++c) {
+                Cell& cell = at(r, c);
+                const Bubble* b = board->getBubble(r, c);
+                cell.centre = board->getPosByRowAndCol(r, c);
+                cell.taken = b != nullptr;
+                cell.stops = b && b->getIsJoined() && b->getBubbleData().kind != kBubbleKindAir;
+            }
+    }
+    Cell& at(int r, int c) { return cells[size_t(r) * board::kCols + size_t(c)]; }
+    const Cell& at(int r, int c) const { return cells[size_t(r) * board::kCols + size_t(c)]; }
+
+    // The empty cell whose centre is nearest to (x, y), the later of two at the same distance: the
+    // board's own landing rule (MapLayer::GetRowColByPos), with the same sums. A row whose centres lie
+    // farther off in height alone than the best so far cannot hold a nearer cell and is passed over.
+    RowCol nearestEmpty(int x, int y) const {
+        const float fx = float(x);
+        const float fy = float(y);
+        float best = FLT_MAX;
+        RowCol result{0, 0};
+        for (int row = 0; row < board::kRows; ++row) {
+            const float rowDy = at(row, 0).centre.y - fy;
+            if (std::sqrt(rowDy * rowDy) > best) continue;
+            for (int col = 0; col < RowWidth(row); ++col) {
+                const Cell& cell = at(row, col);
+                if (cell.taken) continue;
+                const float dx = cell.centre.x - fx;
+                const float dy = cell.centre.y - fy;
+                const float d = std::sqrt(dx * dx + dy * dy);
+                if (d <= best) {
+                    best = d;
+                    result = {row, col};
+                }
+            }
+        }
+        return result;
+    }
+};
+
 // Where a shot at `angle` is likely to stop: the shot's centre marched along its path, mirrored at
 // the side walls, until it comes within a bubble's reach of a fixed bubble (air lets it through) or
 // passes the top row; then the empty cell nearest to it, as the landing rule takes it.
-RowCol predictLanding(MapLayer* board, float angle) {
+RowCol predictLanding(MapLayer* board, const BoardView& view, float angle) {
     const eng::Vec2 start = board->getReadyPos(1);
     const float width = 2.f * board->getLauncher()->getPosition().x;
     const float reach = float(board::kFullRadius + board::kReadyRadius) * 32.f;
     const float left = float(board::kReadyRadius) * 32.f, right = width - left;
-    const eng::Vec2 top = board->getPosByRowAndCol(0, 0);
+    const eng::Vec2 top = view.at(0, 0).centre;
     const double rowStep = 2.0 * board::kHalfCell * 0.8657598394923444;
     float x = start.x, y = start.y;
     float dx = std::cos(angle * float(M_PI) / 180.f) * 4.f, dy = std::sin(angle * float(M_PI) / 180.f) * 4.f;
@@ -227,17 +338,14 @@ RowCol predictLanding(MapLayer* board, float angle) {
         const int row = int(std::lround((top.y - y) / rowStep));
         for (int r = std::max(0, row - 1); r <= std::min(199, row + 1); ++r)
             for (int c = 0; c < 11 - (r & 1); ++c) {
-                const Bubble* b = board->getBubble(r, c);
-                if (!b || !b->getIsJoined() || b->getBubbleData().kind == kBubbleKindAir) continue;
-                const eng::Vec2 p = board->getPosByRowAndCol(r, c);
-                if ((p.x - x) * (p.x - x) + (p.y - y) * (p.y - y) < reach * reach) {
-                    const auto cell = board->GetRowColByPos(int(x), int(y));
-                    return {int(cell.first), int(cell.second)};
-                }
+                const BoardView::Cell& cell = view.at(r, c);
+                if (!cell.stops) continue;
+                const eng::Vec2 p = cell.centre;
+                if ((p.x - x) * (p.x - x) + (p.y - y) * (p.y - y) < reach * reach)
+                    return view.nearestEmpty(int(x), int(y));
             }
     }
-    const auto cell = board->GetRowColByPos(int(x), int(y));
-    return {int(cell.first), int(cell.second)};
+    return view.nearestEmpty(int(x), int(y));
 }
 
 // The cheap model's opinion of a shot of `key` landing in `cell`: the same-kind group it would join,
@@ -313,20 +421,26 @@ bool playAim(MapLayer* board, const Aim& aim, std::string* record) {
 }
 
 // In the child: plays the candidate until its shot has landed and reports what the board shows.
-Trial playOut(const Aim& aim) {
+Trial playOut(const Aim& aim, std::string& lines, long& frames) {
     Trial t;
     MapLayer* board = app::runningBoard();
     GameLayer* layer = playLayer();
     if (!board || !layer) return t;
     const int shotsBefore = layer->getLaveBubbleNum();
-    if (!playAim(board, aim, nullptr)) return t;
+    if (!playAim(board, aim, &lines)) return t;
     if (layer->getLaveBubbleNum() >= shotsBefore) return t;
     t.valid = 1;
+    // The real game waits for the player's turn after a shot, asking after every frame; so does this
+    // copy, to know whether it can go on with the play in its place.
+    long turnAt = 0;
     for (int n = 0; n < kFlightLimit; ++n) {
         eng::Director::getInstance()->step(app::kFrameTime);
+        ++frames;
+        if (turnAt == 0 && app::isPlayerTurn()) turnAt = frames;
         if (layer->getGameWinStarted() || !layer->getIsPlaying()) break;
         if (!board->IsMoving() && !board->getIsShotInFlight()) break;
     }
+    t.canGoOn = (turnAt == 0 || turnAt == frames) && frames <= app::kDefaultIdleLimit ? 1 : 0;
     t.won = layer->getGameWinStarted() ? 1 : 0;
     t.over = !t.won && !layer->getIsPlaying() ? 1 : 0;
     t.pieces = piecesLeft(board, layer);
@@ -344,36 +458,60 @@ Trial playOut(const Aim& aim) {
 
 // Plays the candidates `first` to `last` - 1 each in a forked copy of this process, `jobs` at a time;
 // writes their trials.
-void tryRange(const std::vector<Aim>& aims, size_t first, size_t last, int jobs, const std::string& dataDir,
-              std::vector<Trial>& trials) {
+// With goOnInCopies every child that can go on with the play waits in `waiting` for the choice; in the
+// chosen one this function returns with goingOn active.
+void tryRange(const std::vector<Aim>& aims, size_t first, size_t last, int jobs, const StoreHandles& store,
+              std::vector<Trial>& trials, std::vector<Waiting>& waiting) {
     struct Running {
         pid_t pid;
         int fd;
         size_t index;
     };
-    std::deque<size_t> waiting;
-    for (size_t i = first; i < last && i < aims.size(); ++i) waiting.push_back(i);
+    std::deque<size_t> queued;
+    for (size_t i = first; i < last && i < aims.size(); ++i) queued.push_back(i);
     std::vector<Running> running;
     std::fflush(nullptr);
-    while (!waiting.empty() || !running.empty()) {
-        while (!waiting.empty() && int(running.size()) < std::max(1, jobs)) {
-            const size_t i = waiting.front();
-            waiting.pop_front();
-            int p[2];
+    while (!queued.empty() || !running.empty()) {
+        while (!queued.empty() && int(running.size()) < std::max(1, jobs)) {
+            const size_t i = queued.front();
+            queued.pop_front();
+            int p[2], v[2] = {-1, -1};
             if (pipe(p) != 0) continue;
+            if (goOnInCopies && pipe(v) != 0) v[0] = v[1] = -1;
             const pid_t pid = fork();
             if (pid == 0) {
                 close(p[0]);
-                isolateStore(dataDir);
-                const Trial t = playOut(aims[i]);
+                if (v[1] >= 0) close(v[1]);
+                // Only the parent may end its other children.
+                for (const Waiting& w : waiting)
+                    if (w.verdict >= 0) close(w.verdict);
+                for (const Running& r : running) close(r.fd);
+                isolateStore(store);
+                std::string lines;
+                long frames = 0;
+                Trial t = playOut(aims[i], lines, frames);
+                if (v[0] < 0) t.canGoOn = 0;
                 const ssize_t written = write(p[1], &t, sizeof t);
-                _exit(written == ssize_t(sizeof t) ? 0 : 1);
+                close(p[1]);
+                char go = 0;
+                if (written != ssize_t(sizeof t) || !t.canGoOn || read(v[0], &go, 1) != 1 || go != 'g')
+                    _exit(written == ssize_t(sizeof t) ? 0 : 1);
+                close(v[0]);
+                goingOn.active = true;
+                goingOn.lines = lines;
+                goingOn.frames = frames;
+                waiting.clear();
+                return;
             }
             close(p[1]);
+            if (v[0] >= 0) close(v[0]);
             if (pid < 0) {
                 close(p[0]);
+                if (v[1] >= 0) close(v[1]);
                 continue;
             }
+            if (waiting.size() <= i) waiting.resize(i + 1);
+            waiting[i] = {pid, v[1]};
             running.push_back({pid, p[0], i});
         }
         // The first one still running is waited for; the report fits a pipe, so none of them blocks.
@@ -387,10 +525,33 @@ void tryRange(const std::vector<Aim>& aims, size_t first, size_t last, int jobs,
             got += size_t(n);
         }
         close(r.fd);
-        int status = 0;
-        waitpid(r.pid, &status, 0);
         if (got == sizeof t) trials[r.index] = t;
+        // A child that cannot go on with the play has ended; one that can waits for the choice.
+        if (got != sizeof t || !t.canGoOn) {
+            waitpid(r.pid, nullptr, 0);
+            if (waiting[r.index].verdict >= 0) close(waiting[r.index].verdict);
+            waiting[r.index] = Waiting();
+        }
     }
+}
+
+// Ends the children still waiting for the choice, and reaps them.
+void endWaiting(std::vector<Waiting>& waiting) {
+    for (Waiting& w : waiting)
+        if (w.verdict >= 0) close(w.verdict);
+    for (const Waiting& w : waiting)
+        if (w.pid > 0) waitpid(w.pid, nullptr, 0);
+    waiting.clear();
+}
+
+// The chosen shot's child goes on with the play in this process's place, which ends here. False when
+// that cannot be (the child cannot go on, or is gone): this process then plays the shot itself.
+bool goOnInChild(std::vector<Waiting>& waiting, size_t chosen, const Trial& t) {
+    if (!goOnInCopies || !t.valid || !t.canGoOn || chosen >= waiting.size() || waiting[chosen].verdict < 0)
+        return false;
+    if (write(waiting[chosen].verdict, "g", 1) != 1) return false;
+    std::fflush(nullptr);
+    _exit(0);
 }
 
 // A trial that did what a good shot does: reached the goal, brought it nearer or cleared bubbles.
@@ -402,12 +563,14 @@ bool didWell(const Trial& t, int piecesBefore, int bubblesBefore) {
 // answers how many count for the choice. Candidates are started `jobs` at a time; those started past
 // the stop are not counted, so the choice is the same whatever the number of jobs.
 size_t tryInOrder(const std::vector<Aim>& aims, int jobs, const std::string& dataDir, int piecesBefore,
-                  int bubblesBefore, std::vector<Trial>& trials) {
+                  int bubblesBefore, std::vector<Trial>& trials, std::vector<Waiting>& waiting) {
     trials.assign(aims.size(), Trial());
+    const StoreHandles store = findStoreHandles(dataDir);
     const size_t batch = size_t(std::max(1, jobs));
     int good = 0;
     for (size_t first = 0; first < aims.size(); first += batch) {
-        tryRange(aims, first, std::min(aims.size(), first + batch), jobs, dataDir, trials);
+        tryRange(aims, first, std::min(aims.size(), first + batch), jobs, store, trials, waiting);
+        if (goingOn.active) return 0;
         for (size_t i = first; i < std::min(aims.size(), first + batch); ++i)
             if (didWell(trials[i], piecesBefore, bubblesBefore) && ++good >= kEnoughGood) return i + 1;
     }
@@ -426,8 +589,9 @@ std::vector<Aim> candidateAims(MapLayer* board, GameLayer* layer) {
     const Bubble* ready = board->getReadyBubble();
     const Bubble* next = board->getNextBubble();
     std::vector<std::pair<float, RowCol>> landings;
+    const BoardView view(board);
     for (float a = kFirstAngle; a <= kLastAngle + 1e-3f; a += kAngleStep)
-        landings.emplace_back(a, predictLanding(board, a));
+        landings.emplace_back(a, predictLanding(board, view, a));
     std::vector<Aim> groups;
     for (size_t i = 0; i < landings.size();) {
         size_t j = i;
@@ -470,6 +634,24 @@ std::vector<Aim> candidateAims(MapLayer* board, GameLayer* layer) {
     return distinct;
 }
 
+// Keeps the script of the play so far in AUTOPLAY_TRACE's file.
+void writeTrace(const std::string& record) {
+    if (const char* trace = std::getenv("AUTOPLAY_TRACE"))
+        if (FILE* f = std::fopen(trace, "w")) {
+            std::fputs(record.c_str(), f);
+            std::fclose(f);
+        }
+}
+
+// The rest of a `wait_turn` that has run `frames` frames: a frame at a time until a release would fire.
+void finishWaitTurn(long frames) {
+    while (frames < app::kDefaultIdleLimit && !app::isPlayerTurn()) {
+        eng::Director::getInstance()->step(app::kFrameTime);
+        ++frames;
+    }
+    if (!app::isPlayerTurn()) eng::logWarning("autoplay: no turn for the player after %ld frames", frames);
+}
+
 // Dismisses the opening tutorial's picture steps as a player does, with its skip button.
 void passTutorial(std::string& record) {
     for (int i = 0; i < 12; ++i) {
@@ -494,6 +676,7 @@ int playTurns(PlayResult& out, const std::string& dataDir, int candidateJobs) {
         return 0;
     }
     const int shots = LevelData::getInstance()->ballNumber;
+    foldStoreLog(dataDir);
     int stalls = 0;
     while (layer->getIsPlaying() && out.shotsUsed < shots + 10 && stalls < kMostStalls) {
         board = app::runningBoard();
@@ -506,7 +689,21 @@ int playTurns(PlayResult& out, const std::string& dataDir, int candidateJobs) {
         const int bubblesBefore = int(board->getPlacedBubbles().size());
         const std::vector<Aim> aims = candidateAims(board, layer);
         std::vector<Trial> trials;
-        const size_t counted = tryInOrder(aims, candidateJobs, dataDir, piecesBefore, bubblesBefore, trials);
+        std::vector<Waiting> waiting;
+        const size_t counted =
+            tryInOrder(aims, candidateJobs, dataDir, piecesBefore, bubblesBefore, trials, waiting);
+        if (goingOn.active) {
+            // This is the copy that played the chosen shot: the play goes on here, from the middle of the
+            // wait for the turn that follows the shot, as the lines say.
+            goingOn.active = false;
+            record += goingOn.lines;
+            writeTrace(record);
+            ++out.shotsUsed;
+            stalls = 0;
+            finishWaitTurn(goingOn.frames);
+            record += "wait_turn\n";
+            continue;
+        }
         size_t best = 0;
         double bestValue = -1e13;
         for (size_t i = 0; i < counted; ++i) {
@@ -527,13 +724,10 @@ int playTurns(PlayResult& out, const std::string& dataDir, int candidateJobs) {
             std::fprintf(stderr, "shot %d: %zu candidates, %.2f degrees%s, landed in %d,%d, value %.0f\n",
                          out.shotsUsed + 1, aims.size(), double(aim.angle), aim.swap ? " after a swap" : "",
                          trials[best].row, trials[best].col, bestValue);
+        if (!aims.empty() && !goOnInChild(waiting, best, trials[best])) endWaiting(waiting);
         const int shotsBefore = layer->getLaveBubbleNum();
         playAim(board, aim, &record);
-        if (const char* trace = std::getenv("AUTOPLAY_TRACE"))
-            if (FILE* f = std::fopen(trace, "w")) {
-                std::fputs(record.c_str(), f);
-                std::fclose(f);
-            }
+        writeTrace(record);
         if (layer->getLaveBubbleNum() < shotsBefore) {
             ++out.shotsUsed;
             stalls = 0;
@@ -559,6 +753,10 @@ int playTurns(PlayResult& out, const std::string& dataDir, int candidateJobs) {
 }
 
 } // namespace
+
+void setPlaysGoOnInCopies(bool on) {
+    goOnInCopies = on;
+}
 
 PlayResult playLevel(const std::string& resources, const std::string& programPath, const std::string& dataDir,
                      int level, long seed, int candidateJobs) {

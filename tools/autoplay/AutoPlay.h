@@ -58,6 +58,13 @@ struct LevelFigures {
 PlayResult playLevel(const std::string& resources, const std::string& programPath, const std::string& dataDir,
                      int level, long seed, int candidateJobs);
 
+/// From now on a play in this process goes on in the forked copy of the game that played the chosen shot,
+/// instead of playing that shot once more: the same touches and frames, one process fewer a turn.
+/// playLevel then returns in a descendant of its caller (every process before it has ended), so the
+/// caller must be a process of its own whose end nothing waits for, under a subreaper that reaps its
+/// orphans. Off unless asked for.
+void setPlaysGoOnInCopies(bool on);
+
 /// Plays every level of the plan over its seeds, `jobs` processes at once, each play in a process
 /// of its own; answers the figures by level. A level that cannot be played has 0 plays and the
 /// reason in `error`.

@@ -3,10 +3,13 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/prctl.h>
+#include <sys/statvfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -55,6 +58,7 @@ bool decodeResult(const std::string& text, PlayResult& r) {
 struct Job {
     int level;
     long seed;
+    long cost = 0; ///< a guess at the play's work: the level's bubbles times its shots
 };
 
 struct Worker {
@@ -65,10 +69,22 @@ struct Worker {
     std::string text;
 };
 
-// A fresh, empty data folder for one play.
+// True when `folder` can be written and has room to spare (a full folder would fail the store's saves,
+// which the game shows the player).
+bool roomyFolder(const char* folder) {
+    struct statvfs fs {};
+    return access(folder, W_OK | X_OK) == 0 && statvfs(folder, &fs) == 0 &&
+           double(fs.f_bavail) * double(fs.f_frsize) >= 1024.0 * 1024.0 * 1024.0;
+}
+
+// A fresh, empty data folder for one play: under TMPDIR when it is set, else in memory (/dev/shm) where
+// there is such a folder with room to spare, as nothing in it outlives the play and the store's syncs
+// cost nothing there.
 std::string freshDataDir() {
     const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/autoplay-XXXXXX";
+    std::string base = tmp && *tmp ? tmp : "";
+    if (base.empty()) base = roomyFolder("/dev/shm") ? "/dev/shm" : "/tmp";
+    std::string pattern = base + "/autoplay-XXXXXX";
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
     return mkdtemp(name.data()) ? std::string(name.data()) : std::string();
@@ -94,19 +110,38 @@ bool startWorker(const PlanOptions& plan, const Job& job, int candidateJobs, Wor
             dup2(null, STDOUT_FILENO);
             dup2(null, STDERR_FILENO);
         }
-        const PlayResult r =
-            playLevel(plan.resources, plan.programPath, w.dataDir, job.level, job.seed, candidateJobs);
-        // The play cleans up after itself, so nothing is left behind should the proof be stopped.
-        std::error_code ignored;
-        std::filesystem::remove_all(w.dataDir, ignored);
-        const std::string text = encodeResult(r);
-        size_t done = 0;
-        while (done < text.size()) {
-            const ssize_t n = write(p[1], text.data() + done, text.size() - done);
-            if (n <= 0) break;
-            done += size_t(n);
+        // The play goes on from copy to copy of the game (each turn's chosen shot's), every one a child
+        // of the one before, which ends; this process stays as the keeper that reaps them all and ends
+        // last, with the status of the first that did not end well.
+        prctl(PR_SET_CHILD_SUBREAPER, 1);
+        const pid_t play = fork();
+        if (play == 0) {
+            setPlaysGoOnInCopies(true);
+            const PlayResult r =
+                playLevel(plan.resources, plan.programPath, w.dataDir, job.level, job.seed, candidateJobs);
+            // The play cleans up after itself, so nothing is left behind should the proof be stopped.
+            std::error_code ignored;
+            std::filesystem::remove_all(w.dataDir, ignored);
+            const std::string text = encodeResult(r);
+            size_t done = 0;
+            while (done < text.size()) {
+                const ssize_t n = write(p[1], text.data() + done, text.size() - done);
+                if (n <= 0) break;
+                done += size_t(n);
+            }
+            _exit(0);
         }
-        _exit(0);
+        close(p[1]);
+        int worst = play < 0 ? 1 : 0;
+        for (;;) {
+            int status = 0;
+            const pid_t ended = wait(&status);
+            if (ended < 0 && errno == EINTR) continue;
+            if (ended < 0) break;
+            if (worst == 0 && !(WIFEXITED(status) && WEXITSTATUS(status) == 0))
+                worst = WIFSIGNALED(status) ? 128 + WTERMSIG(status) : WEXITSTATUS(status);
+        }
+        _exit(worst);
     }
     close(p[1]);
     if (pid < 0) {
@@ -120,7 +155,7 @@ bool startWorker(const PlanOptions& plan, const Job& job, int candidateJobs, Wor
 
 // The level's goal and shots, read from its file without loading the level into the game (the plays
 // start from a process that has loaded nothing, as the program does).
-void readGoal(int level, LevelFigures& f) {
+void readGoal(int level, LevelFigures& f, long& cost) {
     const std::string text =
         eng::FileUtils::getInstance().getStringFromFile("Level/Level_" + std::to_string(level) + ".json");
     rapidjson::Document doc;
@@ -133,6 +168,8 @@ void readGoal(int level, LevelFigures& f) {
         if (goal.HasMember("Key") && goal["Key"].IsString()) f.goalKey = goal["Key"].GetString();
     }
     if (doc.HasMember("BallNumber") && doc["BallNumber"].IsInt()) f.shots = doc["BallNumber"].GetInt();
+    const long bubbles = doc.HasMember("bubble") && doc["bubble"].IsArray() ? long(doc["bubble"].Size()) : 0;
+    cost = (bubbles + 1) * std::max(1, f.shots);
 }
 
 } // namespace
@@ -154,18 +191,23 @@ std::vector<LevelFigures> proveLevels(const PlanOptions& plan, std::string& erro
             error = refused;
             return {};
         }
-        readGoal(level, f);
+        long cost = 0;
+        readGoal(level, f, cost);
         figures.push_back(f);
-        for (int s = 0; s < plan.seeds; ++s) jobs.push_back({level, plan.firstSeed + s});
+        for (int s = 0; s < plan.seeds; ++s) jobs.push_back({level, plan.firstSeed + s, cost});
     }
+    // The longest plays first, so the last to finish are short ones and no core waits long at the end.
+    // The figures do not depend on the order.
+    std::stable_sort(jobs.begin(), jobs.end(), [](const Job& a, const Job& b) { return a.cost > b.cost; });
     const int total = int(jobs.size());
     const int jobsAtOnce = std::max(1, plan.jobs);
     std::vector<Worker> running;
     while (!jobs.empty() || !running.empty()) {
         while (!jobs.empty() && int(running.size()) < jobsAtOnce) {
-            // Spare cores go to the candidate shots of the plays that are left.
-            const int playsAtOnce = std::min<int>(jobsAtOnce, int(jobs.size()));
-            const int candidateJobs = std::max(1, jobsAtOnce / std::max(1, playsAtOnce));
+            // Spare cores go to the candidate shots of the plays that are left, rounded up: a play runs
+            // one process at a time between its turns' trials.
+            const int playsAtOnce = std::max(1, std::min<int>(jobsAtOnce, int(jobs.size())));
+            const int candidateJobs = std::max(1, (jobsAtOnce + playsAtOnce - 1) / playsAtOnce);
             Worker w;
             const Job job = jobs.front();
             jobs.pop_front();
