@@ -58,6 +58,13 @@ struct LevelFigures {
 PlayResult playLevel(const std::string& resources, const std::string& programPath, const std::string& dataDir,
                      int level, long seed, int candidateJobs);
 
+/// Plays the level that is running in this process (its play scene open, as after `--level N` or the
+/// level start dialog) until its outcome is decided, every touch through the script player; answers
+/// whether it came to an outcome (else the reason is in `out.error`). Shots and the script add to what
+/// `out` holds, so a level that goes on after a continue is played on with the same `out`; the store
+/// in `dataDir` is the one the forked candidate copies leave alone.
+bool playRunningLevel(PlayResult& out, const std::string& dataDir, int candidateJobs);
+
 /// Plays every level of the plan over its seeds, `jobs` processes at once, each play in a process
 /// of its own; answers the figures by level. A level that cannot be played has 0 plays and the
 /// reason in `error`.
