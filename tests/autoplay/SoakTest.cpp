@@ -41,32 +41,38 @@ int member(const rapidjson::Value& v, const char* key) {
     return v.IsObject() && v.HasMember(key) && v[key].IsInt() ? v[key].GetInt() : 0;
 }
 
-// The fixture levels (tests/fixtures/autoplay/Level): 1 is won in a few shots, 2 never, 3 by a drop.
+// The fixture levels (tests/fixtures/autoplay/Level): 1 is won in a few shots, 2 never, 3 by a drop. A
+// new player has no coins here, so the first continue bought goes through the coin shop.
 const std::string& fixtureResources() {
     static testsupport::TempDir dir("soak-res");
-    static const std::string root = testsupport::makeResourceCopy(
-        dir, "autoplay/Level", [](rapidjson::Document& config) { config["levelCount"].SetInt(3); });
+    static const std::string root =
+        testsupport::makeResourceCopy(dir, "autoplay/Level", [](rapidjson::Document& config) {
+            config["levelCount"].SetInt(3);
+            config["initgold"].SetInt(0);
+        });
     return root;
 }
 
-// A level that cannot be won: the player replays it, takes and declines continues (buying coins when
-// it has too few), buys the five-more-shots booster for it, goes back to the map and plays another
-// level before trying again. The same seed gives the same soak whatever the number of jobs.
+// A level that cannot be won: the player replays it, takes continues (buying coins for them in the
+// shop) and declines them, goes back to the map and plays another level before trying it again with
+// the five-more-shots booster, bought when none is left. The same seed gives the same soak whatever
+// the number of jobs.
 TEST(AutoplaySoak, AStuckPlayerReplaysContinuesBuysAndGoesBackToTheMap) {
-    const std::string args = "--resources " + fixtureResources() + " --soak 8 --memory-every 0 --json";
+    const std::string args = "--resources " + fixtureResources() + " --soak 12 --memory-every 0 --json";
     const ToolRun one = run(args + " -j 1");
     ASSERT_EQ(one.status, 0) << one.all;
     rapidjson::Document r;
     r.Parse(one.out.c_str());
     ASSERT_TRUE(r.IsObject()) << one.out;
     EXPECT_STREQ(r["error"].GetString(), "");
-    EXPECT_EQ(member(r, "levels"), 8);
-    EXPECT_EQ(member(r, "wins") + member(r, "losses"), 8);
+    EXPECT_EQ(member(r, "levels"), 12);
+    EXPECT_EQ(member(r, "wins") + member(r, "losses"), 12);
     EXPECT_GE(member(r, "wins"), 2) << "level 1, first and again between the tries at level 2";
     EXPECT_GE(member(r, "losses"), 3);
     EXPECT_EQ(member(r, "highest_unlocked"), 2);
     EXPECT_GE(member(r, "continues_taken"), 1);
     EXPECT_GE(member(r, "continues_declined"), 1);
+    EXPECT_GE(member(r, "boosters_ticked"), 1);
     EXPECT_GE(member(r, "coin_packs_bought"), 1);
     EXPECT_GE(member(r, "boosters_bought"), 1);
     const rapidjson::Value& moves = r["result_moves"];
@@ -77,7 +83,7 @@ TEST(AutoplaySoak, AStuckPlayerReplaysContinuesBuysAndGoesBackToTheMap) {
     for (const char* screen : {"Welcome", "ScrollLevelLayer", "LevelSelected", "ItemLayer", "LoadLevelLayer",
                                "GameLayer", "RebornBubbles", "ShopGame", "GameResult"})
         EXPECT_GE(member(screens, screen), 1) << screen;
-    EXPECT_GE(member(screens, "GameResult"), 8);
+    EXPECT_GE(member(screens, "GameResult"), 12);
     EXPECT_EQ(r["memory"].Size(), 0u);
 
     const ToolRun three = run(args + " -j 3");

@@ -115,7 +115,11 @@ std::vector<std::string> openScreens(const rapidjson::Document& state) {
 }
 
 // The screen the player acts on: the topmost one, passing over the coins popup that comes and goes.
+// The coin shop and the video offer take the screen over the dialog that opened them, which stays
+// below them on the screen but comes later in the dump.
 std::string topScreen(const std::vector<std::string>& screens) {
+    for (const char* over : {"ShopGame", "VideoOfferLayer"})
+        if (std::find(screens.begin(), screens.end(), over) != screens.end()) return over;
     for (auto it = screens.rbegin(); it != screens.rend(); ++it)
         if (*it != "CoinsLayer") return *it;
     return "";
