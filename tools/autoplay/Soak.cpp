@@ -9,6 +9,7 @@
 
 #include "Soak.h"
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -173,6 +174,8 @@ MemorySample sampleMemory(int levels) {
         if (line.rfind("VmRSS:", 0) == 0) s.rssKb = std::atol(line.c_str() + 6);
         if (line.rfind("VmHWM:", 0) == 0) s.hwmKb = std::atol(line.c_str() + 6);
     }
+    const struct mallinfo2 heap = mallinfo2();
+    s.heapKb = long((heap.uordblks + heap.hblkhd) / 1024);
     return s;
 }
 
@@ -189,7 +192,7 @@ public:
         int sameScreen = 0;
         std::string lastTop;
         std::set<std::string> lastOpen;
-        while (report_.levels < options_.levels && report_.error.empty()) {
+        while ((report_.levels < options_.levels || sampleDue_) && report_.error.empty()) {
             if (eng::isQuitRequested() || eng::Director::getInstance()->isEnded()) {
                 report_.error = "the game quit";
                 return;
@@ -251,7 +254,19 @@ private:
         return done;
     }
 
-    void onMainMenu() { press("btn_play", 30); }
+    void onMainMenu() {
+        if (sampleDue_) {
+            sampleDue_ = false;
+            runLine("wait_idle");
+            wait(60);
+            const MemorySample s = sampleMemory(report_.levels);
+            report_.samples.push_back(s);
+            std::fprintf(stderr, "soak: %d levels: VmRSS %ld kB, VmHWM %ld kB, heap in use %ld kB\n",
+                         s.levels, s.rssKb, s.hwmKb, s.heapKb);
+            if (report_.levels >= options_.levels) return;
+        }
+        press("btn_play", 30);
+    }
 
     void onMap(const rapidjson::Document& state) {
         if (toMainMenu_) {
@@ -505,17 +520,18 @@ private:
                 move_ = ++lossesInRow_[level] < kMostReplays ? "replay" : "map";
             }
             movePressed_ = false;
+            // Memory is sampled on the main menu, where every sample finds the game in the same state
+            // (the board of the last level gone, the map too), so that samples compare.
+            if (options_.memoryEvery > 0 && report_.levels % options_.memoryEvery == 0) {
+                sampleDue_ = true;
+                move_ = "map";
+                toMainMenu_ = true;
+            }
             if (move_ == "map") {
                 winsInRow_ = 0;
                 if (++mapTrips_ % kMapTripsBeforeMenu == 0) toMainMenu_ = true;
             }
-            if (options_.memoryEvery > 0 && report_.levels % options_.memoryEvery == 0) {
-                const MemorySample s = sampleMemory(report_.levels);
-                report_.samples.push_back(s);
-                std::fprintf(stderr, "soak: %d levels: VmRSS %ld kB, VmHWM %ld kB\n", s.levels, s.rssKb,
-                             s.hwmKb);
-            }
-            if (report_.levels >= options_.levels) return;
+            if (report_.levels >= options_.levels && !sampleDue_) return;
         }
         const char* button = move_ == "next"     ? "btn_continue"
                              : move_ == "replay" ? "btn_restart"
@@ -551,6 +567,7 @@ private:
     bool pauseDone_ = false;
     bool movePressed_ = false;
     bool detour_ = false;
+    bool sampleDue_ = false;
     std::string move_ = "next";
     std::map<int, int> lossesInRow_;
     std::map<int, int> lossesTotal_;
@@ -636,7 +653,7 @@ std::string soakJson(const SoakReport& r) {
     sep = "";
     for (const MemorySample& s : r.samples) {
         out << sep << "{\"levels\": " << s.levels << ", \"vm_rss_kb\": " << s.rssKb
-            << ", \"vm_hwm_kb\": " << s.hwmKb << "}";
+            << ", \"vm_hwm_kb\": " << s.hwmKb << ", \"heap_kb\": " << s.heapKb << "}";
         sep = ", ";
     }
     char growth[32];

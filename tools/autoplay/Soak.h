@@ -22,8 +22,9 @@ struct SoakOptions {
 /// Resident memory after a number of levels, in kB, as /proc/self/status gives it.
 struct MemorySample {
     int levels = 0;
-    long rssKb = 0; ///< VmRSS
-    long hwmKb = 0; ///< VmHWM, the highest resident size so far
+    long rssKb = 0;  ///< VmRSS
+    long hwmKb = 0;  ///< VmHWM, the highest resident size so far
+    long heapKb = 0; ///< bytes the C library's allocator has handed out and not had back
 };
 
 /// What the soak went through.
