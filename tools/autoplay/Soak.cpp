@@ -176,6 +176,12 @@ MemorySample sampleMemory(int levels) {
     }
     const struct mallinfo2 heap = mallinfo2();
     s.heapKb = long((heap.uordblks + heap.hblkhd) / 1024);
+    // Then the allocator's free pages go back to the system, and what stays is what the process holds:
+    // freed blocks left between live ones keep VmRSS a few MB up or down from one sample to the next.
+    malloc_trim(0);
+    std::ifstream again("/proc/self/status");
+    while (std::getline(again, line))
+        if (line.rfind("VmRSS:", 0) == 0) s.trimmedKb = std::atol(line.c_str() + 6);
     return s;
 }
 
@@ -261,8 +267,10 @@ private:
             wait(60);
             const MemorySample s = sampleMemory(report_.levels);
             report_.samples.push_back(s);
-            std::fprintf(stderr, "soak: %d levels: VmRSS %ld kB, VmHWM %ld kB, heap in use %ld kB\n",
-                         s.levels, s.rssKb, s.hwmKb, s.heapKb);
+            std::fprintf(
+                stderr,
+                "soak: %d levels: VmRSS %ld kB, VmHWM %ld kB, heap in use %ld kB, VmRSS trimmed %ld kB\n",
+                s.levels, s.rssKb, s.hwmKb, s.heapKb, s.trimmedKb);
             if (report_.levels >= options_.levels) return;
         }
         press("btn_play", 30);
@@ -653,7 +661,8 @@ std::string soakJson(const SoakReport& r) {
     sep = "";
     for (const MemorySample& s : r.samples) {
         out << sep << "{\"levels\": " << s.levels << ", \"vm_rss_kb\": " << s.rssKb
-            << ", \"vm_hwm_kb\": " << s.hwmKb << ", \"heap_kb\": " << s.heapKb << "}";
+            << ", \"vm_hwm_kb\": " << s.hwmKb << ", \"heap_kb\": " << s.heapKb
+            << ", \"vm_rss_trimmed_kb\": " << s.trimmedKb << "}";
         sep = ", ";
     }
     char growth[32];

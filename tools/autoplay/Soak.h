@@ -22,9 +22,10 @@ struct SoakOptions {
 /// Resident memory after a number of levels, in kB, as /proc/self/status gives it.
 struct MemorySample {
     int levels = 0;
-    long rssKb = 0;  ///< VmRSS
-    long hwmKb = 0;  ///< VmHWM, the highest resident size so far
-    long heapKb = 0; ///< bytes the C library's allocator has handed out and not had back
+    long rssKb = 0;     ///< VmRSS
+    long hwmKb = 0;     ///< VmHWM, the highest resident size so far
+    long heapKb = 0;    ///< bytes the C library's allocator has handed out and not had back
+    long trimmedKb = 0; ///< VmRSS once the allocator has given its free pages back (malloc_trim)
 };
 
 /// What the soak went through.

@@ -58,8 +58,9 @@ int reportSoak(const autoplay::SoakReport& r, bool json) {
         std::printf("%s\n", autoplay::soakJson(r).c_str());
     } else {
         for (const autoplay::MemorySample& s : r.samples)
-            std::printf("after %d levels: VmRSS %ld kB, VmHWM %ld kB, heap in use %ld kB\n", s.levels,
-                        s.rssKb, s.hwmKb, s.heapKb);
+            std::printf(
+                "after %d levels: VmRSS %ld kB, VmHWM %ld kB, heap in use %ld kB, VmRSS trimmed %ld kB\n",
+                s.levels, s.rssKb, s.hwmKb, s.heapKb, s.trimmedKb);
         std::printf(
             "%d levels (%zu different, up to level %d unlocked): %d won, %d lost, %d shots; continues "
             "%d taken, %d declined; %d rate prompts; boosters %d ticked, %d bought; %d coin packs\n",
