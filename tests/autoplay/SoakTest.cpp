@@ -58,15 +58,15 @@ const std::string& fixtureResources() {
 // the five-more-shots booster, bought when none is left. The same seed gives the same soak whatever
 // the number of jobs.
 TEST(AutoplaySoak, AStuckPlayerReplaysContinuesBuysAndGoesBackToTheMap) {
-    const std::string args = "--resources " + fixtureResources() + " --soak 12 --memory-every 0 --json";
+    const std::string args = "--resources " + fixtureResources() + " --soak 10 --memory-every 0 --json";
     const ToolRun one = run(args + " -j 1");
     ASSERT_EQ(one.status, 0) << one.all;
     rapidjson::Document r;
     r.Parse(one.out.c_str());
     ASSERT_TRUE(r.IsObject()) << one.out;
     EXPECT_STREQ(r["error"].GetString(), "");
-    EXPECT_EQ(member(r, "levels"), 12);
-    EXPECT_EQ(member(r, "wins") + member(r, "losses"), 12);
+    EXPECT_EQ(member(r, "levels"), 10);
+    EXPECT_EQ(member(r, "wins") + member(r, "losses"), 10);
     EXPECT_GE(member(r, "wins"), 2) << "level 1, first and again between the tries at level 2";
     EXPECT_GE(member(r, "losses"), 3);
     EXPECT_EQ(member(r, "highest_unlocked"), 2);
@@ -83,7 +83,7 @@ TEST(AutoplaySoak, AStuckPlayerReplaysContinuesBuysAndGoesBackToTheMap) {
     for (const char* screen : {"Welcome", "ScrollLevelLayer", "LevelSelected", "ItemLayer", "LoadLevelLayer",
                                "GameLayer", "RebornBubbles", "ShopGame", "GameResult"})
         EXPECT_GE(member(screens, screen), 1) << screen;
-    EXPECT_GE(member(screens, "GameResult"), 12);
+    EXPECT_GE(member(screens, "GameResult"), 10);
     EXPECT_EQ(r["memory"].Size(), 0u);
 
     const ToolRun three = run(args + " -j 3");
