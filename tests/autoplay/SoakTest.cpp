@@ -136,7 +136,8 @@ TEST(AutoplaySoak, RefusesOptionsThatDoNotGoWithIt) {
         {"--soak 5 --level 1", "no --level"},
         {"--soak 5 --seeds 3", "no --level"},
         {"--soak 5 --memory-every -1", "--memory-every wants"},
-        {"--level 1 --seeds 1 --data-dir /tmp", "--data-dir goes with --soak"},
+        {"--level 1 --seeds 1 --data-dir /tmp", "--data-dir and --dump go with --soak"},
+        {"--level 1 --seeds 1 --dump /tmp/x.json", "--data-dir and --dump go with --soak"},
     };
     for (const Case& c : cases) {
         const ToolRun r = run("--resources " + fixtureResources() + " " + c.args);

@@ -627,6 +627,10 @@ SoakReport soak(const SoakOptions& options) {
     argv.push_back(nullptr);
     const int status = app::runProgram(int(args.size()), argv.data(), [&] {
         Soaker(options, report, dataDir).run();
+        // The state where the soak ended, or where it broke down, as the program's --dump writes it.
+        if (!options.dumpPath.empty() && !app::writeDump(options.dumpPath))
+            report.error +=
+                (report.error.empty() ? "" : "; ") + std::string("cannot write ") + options.dumpPath;
         return 0;
     });
     if (status != 0 && report.error.empty())

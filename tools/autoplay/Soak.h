@@ -17,6 +17,7 @@ struct SoakOptions {
     long seed = 1;           ///< the program's seed
     int jobs = 1;            ///< candidate shots tried at once
     int memoryEvery = 100;   ///< levels between two memory samples (0: no samples)
+    std::string dumpPath;    ///< where to write the state dump at the end ("" = none)
 };
 
 /// Resident memory after a number of levels, in kB, as /proc/self/status gives it.

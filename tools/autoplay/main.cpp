@@ -3,6 +3,7 @@
 //   autoplay [--resources DIR] (--level N | --levels A-B) --seeds K [--first-seed S] [-j J] [--json]
 //            [--script-out FILE]
 //   autoplay --soak N [--first-seed S] [--resources DIR] [--data-dir DIR] [--memory-every M] [-j J] [--json]
+//            [--dump FILE]
 //
 // Every level is played K times, with the seeds S to S + K - 1 (S is 1 unless given), J plays at once
 // (every core unless given). Prints one line per level: wins, the share of plays with 0, 1, 2 and 3
@@ -15,8 +16,9 @@
 // --soak plays N levels in this one process through the game's screens, from the main menu on (the
 // program's seed is S, 1 unless given; the store is DIR, else a fresh folder), and samples its resident
 // memory every M levels (100 unless given; 0: no samples). Prints the samples and the soak's figures
-// (one JSON object with --json). Exits 1 when a play broke down or the last sample is 5 % or more above
-// the first.
+// (one JSON object with --json); --dump writes the game's state where the soak ended or broke down, as
+// shootpop --dump does. Exits 1 when a play broke down or the last sample is 5 % or more above the
+// first.
 
 #include <chrono>
 #include <cstdio>
@@ -39,7 +41,7 @@ int usage(const char* why) {
                  "usage: autoplay [--resources DIR] (--level N | --levels A-B) --seeds K [--first-seed S]\n"
                  "                [-j J] [--json] [--script-out FILE]\n"
                  "       autoplay --soak N [--first-seed S] [--resources DIR] [--data-dir DIR]\n"
-                 "                [--memory-every M] [-j J] [--json]\n",
+                 "                [--memory-every M] [-j J] [--json] [--dump FILE]\n",
                  why);
     return 2;
 }
@@ -141,6 +143,8 @@ int main(int argc, char** argv) {
             soak.memoryEvery = int(v);
         } else if (a == "--data-dir" && hasValue) {
             soak.dataDir = argv[++i];
+        } else if (a == "--dump" && hasValue) {
+            soak.dumpPath = argv[++i];
         } else if (a == "--json") {
             json = true;
         } else if (a == "--script-out" && hasValue) {
@@ -159,7 +163,7 @@ int main(int argc, char** argv) {
         eng::setLogLevel(eng::LogLevel::Error);
         return reportSoak(autoplay::soak(soak), json);
     }
-    if (!soak.dataDir.empty()) return usage("--data-dir goes with --soak");
+    if (!soak.dataDir.empty() || !soak.dumpPath.empty()) return usage("--data-dir and --dump go with --soak");
     if (!levelGiven) return usage("--level N or --levels A-B is needed");
     if (!seedsGiven) return usage("--seeds K is needed");
     plan.keepScript = !scriptOut.empty();
