@@ -261,6 +261,7 @@ public:
     std::string dataDir;
     bool storeOpen = false;
     bool videoStarted = false;
+    bool frameClock = false;
     std::unique_ptr<eng::Renderer> renderer;
     eng::WindowPlacement placement;
     std::unique_ptr<host::DesktopHost> desktopHost;
@@ -279,6 +280,7 @@ int ProgramSession::close(int status) {
         eng::Director::destroyInstance();
     }
     game.reset();
+    if (frameClock) SoundControl::setClock(nullptr);
     if (desktopHost) {
         host::setHost(nullptr);
         umeng::MobClickCpp::setOutput("");
@@ -469,6 +471,17 @@ void connectHost(const Options& options, ProgramSession& session) {
 // run's exit status.
 int playGame(const Options& options, const std::vector<ScriptCommand>& script, const PlayHook& play,
              ProgramSession& session) {
+    // Headless, the sound rules' clock is the frames' own: frames run far faster than the wall clock
+    // there, and the pop sounds, released one per 69 ms of that clock, would otherwise pile up in
+    // their queue for as long as the run lasts.
+    if (options.headless) {
+        SoundControl::setClock([] {
+            const double ms =
+                double(eng::Director::getInstance()->getTotalFrames()) * double(kFrameTime) * 1000.0;
+            return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(ms)));
+        });
+        session.frameClock = true;
+    }
     session.game = std::make_unique<AppDelegate>();
     if (!session.game->applicationDidFinishLaunching()) return 1;
     if (options.mute) SoundControl::sharedSoundControl()->setMuted(true);

@@ -663,8 +663,9 @@ void passTutorial(std::string& record) {
     }
 }
 
-// The whole play, inside the program's run: answers 0, the result in `out`.
-int playTurns(PlayResult& out, const std::string& dataDir, int candidateJobs) {
+} // namespace
+
+bool playRunningLevel(PlayResult& out, const std::string& dataDir, int candidateJobs) {
     std::string& record = out.script;
     runLine("wait_idle", &record);
     passTutorial(record);
@@ -673,12 +674,15 @@ int playTurns(PlayResult& out, const std::string& dataDir, int candidateJobs) {
     GameLayer* layer = playLayer();
     if (!board || !layer) {
         out.error = "the play scene did not open";
-        return 0;
+        return false;
     }
     const int shots = LevelData::getInstance()->ballNumber;
     foldStoreLog(dataDir);
+    // Shots in hand now (the level's own, and any a booster, the gift box or a continue added), with
+    // room for the ones a scroll made the board refuse.
+    const int shotLimit = out.shotsUsed + std::max(shots, layer->getLaveBubbleNum()) + 10;
     int stalls = 0;
-    while (layer->getIsPlaying() && out.shotsUsed < shots + 10 && stalls < kMostStalls) {
+    while (layer->getIsPlaying() && out.shotsUsed < shotLimit && stalls < kMostStalls) {
         board = app::runningBoard();
         if (!board || !app::isPlayerTurn() || !board->getReadyBubble()) {
             ++stalls;
@@ -741,7 +745,7 @@ int playTurns(PlayResult& out, const std::string& dataDir, int candidateJobs) {
     }
     if (layer->getIsPlaying()) {
         out.error = "the level did not come to an end";
-        return 0;
+        return false;
     }
     out.finished = true;
     out.won = GlobalData::sharedGlobalData()->getGameWin();
@@ -749,10 +753,8 @@ int playTurns(PlayResult& out, const std::string& dataDir, int candidateJobs) {
     out.score = layer->getScore();
     // Shots in hand when the goal is reached are what the level leaves to spare (no booster adds any).
     out.shotsLeft = out.won ? std::max(0, shots - out.shotsUsed) : 0;
-    return 0;
+    return true;
 }
-
-} // namespace
 
 void setPlaysGoOnInCopies(bool on) {
     goOnInCopies = on;
@@ -779,8 +781,10 @@ PlayResult playLevel(const std::string& resources, const std::string& programPat
     argv.reserve(args.size() + 1);
     for (const std::string& a : args) argv.push_back(a.c_str());
     argv.push_back(nullptr);
-    const int status = app::runProgram(int(args.size()), argv.data(),
-                                       [&] { return playTurns(out, dataDir, candidateJobs); });
+    const int status = app::runProgram(int(args.size()), argv.data(), [&] {
+        playRunningLevel(out, dataDir, candidateJobs);
+        return 0;
+    });
     if (status != 0 && out.error.empty())
         out.error = "the program ended with status " + std::to_string(status);
     return out;

@@ -65,6 +65,14 @@ PlayResult playLevel(const std::string& resources, const std::string& programPat
 /// orphans. Off unless asked for.
 void setPlaysGoOnInCopies(bool on);
 
+/// Plays the level that is running in this process (its play scene open, as after `--level N` or the
+/// level start dialog) until its outcome is decided, every touch through the script player; answers
+/// whether it came to an outcome (else the reason is in `out.error`). Shots and the script add to what
+/// `out` holds, so a level that goes on after a continue is played on with the same `out`; the store
+/// in `dataDir` is the one the forked candidate copies leave alone. A caller that needs the whole play
+/// in this process (the soak) leaves setPlaysGoOnInCopies off.
+bool playRunningLevel(PlayResult& out, const std::string& dataDir, int candidateJobs);
+
 /// Plays every level of the plan over its seeds, `jobs` processes at once, each play in a process
 /// of its own; answers the figures by level. A level that cannot be played has 0 plays and the
 /// reason in `error`.

@@ -2,6 +2,8 @@
 //
 //   autoplay [--resources DIR] (--level N | --levels A-B) --seeds K [--first-seed S] [-j J] [--json]
 //            [--script-out FILE]
+//   autoplay --soak N [--first-seed S] [--resources DIR] [--data-dir DIR] [--memory-every M] [-j J] [--json]
+//            [--dump FILE]
 //
 // Every level is played K times, with the seeds S to S + K - 1 (S is 1 unless given), J plays at once
 // (every core unless given). Prints one line per level: wins, the share of plays with 0, 1, 2 and 3
@@ -10,6 +12,13 @@
 //   shootpop --headless --seed S --level N --data-dir EMPTY_FOLDER --script FILE
 // Exits 0, 1 when a level cannot be played, no play was won for --script-out or a play broke down, and
 // 2 on a bad command line.
+//
+// --soak plays N levels in this one process through the game's screens, from the main menu on (the
+// program's seed is S, 1 unless given; the store is DIR, else a fresh folder), and samples its resident
+// memory every M levels (100 unless given; 0: no samples). Prints the samples and the soak's figures
+// (one JSON object with --json); --dump writes the game's state where the soak ended or broke down, as
+// shootpop --dump does. Exits 1 when a play broke down or the last sample is 5 % or more above the
+// first.
 
 #include <chrono>
 #include <cstdio>
@@ -20,6 +29,7 @@
 #include <thread>
 
 #include "AutoPlay.h"
+#include "Soak.h"
 #include "base/Log.h"
 #include "platform/FileUtils.h"
 
@@ -29,7 +39,9 @@ int usage(const char* why) {
     std::fprintf(stderr,
                  "autoplay: %s\n"
                  "usage: autoplay [--resources DIR] (--level N | --levels A-B) --seeds K [--first-seed S]\n"
-                 "                [-j J] [--json] [--script-out FILE]\n",
+                 "                [-j J] [--json] [--script-out FILE]\n"
+                 "       autoplay --soak N [--first-seed S] [--resources DIR] [--data-dir DIR]\n"
+                 "                [--memory-every M] [-j J] [--json] [--dump FILE]\n",
                  why);
     return 2;
 }
@@ -42,6 +54,42 @@ bool toInt(const char* text, long low, long high, long& out) {
     return true;
 }
 
+// The soak's figures, as lines or one JSON object; its exit status.
+int reportSoak(const autoplay::SoakReport& r, bool json) {
+    if (json) {
+        std::printf("%s\n", autoplay::soakJson(r).c_str());
+    } else {
+        for (const autoplay::MemorySample& s : r.samples)
+            std::printf(
+                "after %d levels: VmRSS %ld kB, VmHWM %ld kB, heap in use %ld kB, VmRSS trimmed %ld kB\n",
+                s.levels, s.rssKb, s.hwmKb, s.heapKb, s.trimmedKb);
+        std::printf(
+            "%d levels (%zu different, up to level %d unlocked): %d won, %d lost, %d shots; continues "
+            "%d taken, %d declined; %d rate prompts; boosters %d ticked, %d bought; %d coin packs\n",
+            r.levels, r.plays.size(), r.highestUnlocked, r.wins, r.losses, r.shots, r.continuesTaken,
+            r.continuesDeclined, r.ratePrompts, r.boostersTicked, r.boostersBought, r.coinPacksBought);
+        std::printf("result panel:");
+        for (const auto& [move, n] : r.resultMoves) std::printf(" %s %d", move.c_str(), n);
+        std::printf("\nscreens:");
+        for (const auto& [screen, n] : r.screens) std::printf(" %s %d", screen.c_str(), n);
+        std::printf("\nmemory growth after the first sample: %.2f %%; %.1f s\n", 100.0 * r.growth(),
+                    r.seconds);
+    }
+    std::fflush(stdout);
+    if (!r.error.empty()) {
+        std::fprintf(stderr, "autoplay: soak: %s\n", r.error.c_str());
+        return 1;
+    }
+    if (r.samples.size() >= 2 && r.growth() >= autoplay::kMaxMemoryGrowth) {
+        std::fprintf(stderr,
+                     "autoplay: soak: resident memory grew %.2f %% (from %ld to %ld kB), %.0f %% or more\n",
+                     100.0 * r.growth(), r.samples.front().rssKb, r.samples.back().rssKb,
+                     100.0 * autoplay::kMaxMemoryGrowth);
+        return 1;
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -49,6 +97,9 @@ int main(int argc, char** argv) {
     plan.programPath = argv[0];
     bool json = false, levelGiven = false, seedsGiven = false;
     std::string scriptOut;
+    autoplay::SoakOptions soak;
+    soak.programPath = argv[0];
+    bool soakGiven = false, seedGiven = false;
     plan.jobs = int(std::max(1u, std::thread::hardware_concurrency()));
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -78,9 +129,22 @@ int main(int argc, char** argv) {
         } else if (a == "--first-seed" && hasValue) {
             if (!toInt(argv[++i], 0, 2147483647L, v)) return usage("--first-seed wants a seed from 0");
             plan.firstSeed = v;
+            seedGiven = true;
         } else if (a == "-j" && hasValue) {
             if (!toInt(argv[++i], 1, 1024, v)) return usage("-j wants a number of jobs from 1");
             plan.jobs = int(v);
+        } else if (a == "--soak" && hasValue) {
+            if (!toInt(argv[++i], 1, 10000000, v)) return usage("--soak wants a number of levels from 1");
+            soak.levels = int(v);
+            soakGiven = true;
+        } else if (a == "--memory-every" && hasValue) {
+            if (!toInt(argv[++i], 0, 10000000, v))
+                return usage("--memory-every wants a number of levels from 0");
+            soak.memoryEvery = int(v);
+        } else if (a == "--data-dir" && hasValue) {
+            soak.dataDir = argv[++i];
+        } else if (a == "--dump" && hasValue) {
+            soak.dumpPath = argv[++i];
         } else if (a == "--json") {
             json = true;
         } else if (a == "--script-out" && hasValue) {
@@ -89,6 +153,17 @@ int main(int argc, char** argv) {
             return usage(("unknown or incomplete option " + a).c_str());
         }
     }
+    if (soakGiven) {
+        if (levelGiven || seedsGiven || !scriptOut.empty())
+            return usage(
+                "--soak plays the levels a player reaches: no --level, --levels, --seeds or --script-out");
+        soak.seed = seedGiven ? plan.firstSeed : 1;
+        soak.jobs = plan.jobs;
+        soak.resources = plan.resources;
+        eng::setLogLevel(eng::LogLevel::Error);
+        return reportSoak(autoplay::soak(soak), json);
+    }
+    if (!soak.dataDir.empty() || !soak.dumpPath.empty()) return usage("--data-dir and --dump go with --soak");
     if (!levelGiven) return usage("--level N or --levels A-B is needed");
     if (!seedsGiven) return usage("--seeds K is needed");
     plan.keepScript = !scriptOut.empty();
