@@ -14,7 +14,7 @@ The shots a play needs do not depend on how many it has: the ready bubbles are d
 and the autoplayer picks its aims from the board, so one generous play per seed gives the whole
 picture. The proof run afterwards checks exactly that.
 
-    tools/leveldesign/tune.py --stars --autoplay build/dev/tools/autoplay --levels 1-100 --seeds 10 -j 6
+    tools/leveldesign/tune.py --stars --autoplay build/dev/tools/autoplay --levels 1-100 --seeds 30 -j 6
 
 sets the star scores instead, once the shots are set and levelgen.py has written them: it plays every
 seed with the levels as shipped, reads the score of each won play and places the three star scores
@@ -45,13 +45,13 @@ def target(number):
     82 % at level 11 to 47 % at level 100; within each ten the levels climb along it, its first and
     sixth levels are breathers well above it and its tenth, the finale, lies below it. The lowest
     point (the last finale) stays near 40 %, so a person, who plays worse than the autoplayer, still
-    has a fair chance with the +5 booster or a continue, and no generated level goes above 90 %."""
+    has a fair chance with the +5 booster or a continue, and no generated level aims above 86 %."""
     if number <= FIRST_LEVELS:
         return 0.9
     line = 0.82 - 0.35 * (number - 11) / (levelgen.LEVEL_COUNT - 11)
     pos = (number - 11) % 10
     if pos in (0, 5):
-        return min(0.90, line + 0.10)  # a breather
+        return min(0.86, line + 0.10)  # a breather
     return line + STEP_IN_TEN[pos]
 
 
@@ -128,6 +128,9 @@ def main():
                     help="set the star scores instead of the shots: play every seed with the shipped "
                          "levels' own shots and place the stars among the scores of the won plays "
                          "(stars.json)")
+    ap.add_argument("--refine", metavar="STARS_LOG",
+                    help="with --from-log: retune only the levels whose plays as shipped (the log of a "
+                         "--stars run) missed their target by more than 5 points, from those plays")
     args = ap.parse_args()
 
     levels = {lv.number: lv for lv in levelgen.all_levels()}
@@ -146,6 +149,8 @@ def main():
         needs, generous = read_log(args.from_log)
         wanted = [n for n in wanted if n in needs]
         args.seeds = max(len(v) for v in needs.values())
+        if args.refine:
+            wanted = refine(args.refine, levels, wanted, needs)
     else:
         if not args.autoplay:
             ap.error("--autoplay is needed to play")
@@ -237,6 +242,36 @@ def read_scores_log(path):
                 scores[int(m.group(1))] = [int(x.split(":")[1].split("/")[0]) for x in m.group(2).split()
                                            if not x.endswith(":-")]
     return scores
+
+
+def refine(path, levels, wanted, needs):
+    """Puts the plays of a --stars run (the levels as shipped, the proof's plays) in place of the generous
+    ones where the shipped shots missed the target by more than 5 points, and answers those levels.
+    A seed won as shipped needs the shots it used (plays as shipped do win on their last shot); a seed
+    lost as shipped keeps the generous play's need, but no fewer than one more than it lost with."""
+    line_re = re.compile(r"Level_(\d+): scored (\d+)/(\d+) with (\d+) shots; by seed (.*)$")
+    missed = []
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            m = line_re.match(line.strip())
+            if not m or int(m.group(1)) not in wanted:
+                continue
+            n, won, count, shots = (int(m.group(i)) for i in range(1, 5))
+            if abs(won / count - target(n)) <= 0.05:
+                continue
+            by = BY_SEED.get(n, {})
+            for item in m.group(5).split():
+                seed, _, play = item.partition(":")
+                seed = int(seed)
+                if play == "-":
+                    by[seed] = None if by.get(seed) is None else max(by[seed], shots)
+                else:
+                    # It won with that many shots, the last one included (choose() adds one to a need).
+                    by[seed] = shots - int(play.split("/")[1]) - 1
+            BY_SEED[n] = by
+            needs[n] = [by[k] for k in sorted(by)]
+            missed.append(n)
+    return missed
 
 
 def roundest_above(lo, hi):
