@@ -350,9 +350,19 @@ void Bubble::showBody2() {
 void Bubble::startFall(float density, float friction) {
     setIsfall(true);
     setIsRemoving(true);
+    // A row too far above the lowest one has no body and a hidden picture. It takes both back at its
+    // cell and drops from there like the rest, into view and into the jars; only a jar ends a fall.
+    if (!body_) {
+        setIsSleep(false);
+        showBody();
+    }
     removeJoint();
     removeYunduo();
-    if (!body_) return;
+    if (!body_) {
+        // Nothing to fall with (a bubble off any world): it leaves at once instead of falling for ever.
+        removeBubbleLater();
+        return;
+    }
     for (b2Fixture* f = body_->GetFixtureList(); f; f = f->GetNext()) {
         b2Filter filter;
         filter.categoryBits = kCategoryFalling;
@@ -510,10 +520,10 @@ void Bubble::finishRemoval() {
 
 void Bubble::removeBubble2() {
     setIsRemoving(true);
-    if (kind_.kind == kBubbleKindLightning)
-        setIsShanDianRemoving(true);
-    else
-        removeBody();
+    if (kind_.kind == kBubbleKindLightning) setIsShanDianRemoving(true);
+    // The node goes now, so its body goes with it (a falling lightning bubble caught by a jar has one):
+    // a body left behind would carry a picture that no longer exists.
+    removeBody();
     removeFromParent();
 }
 

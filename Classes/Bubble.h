@@ -193,7 +193,8 @@ protected:
     void installRemovalCallback();
     // Leaves the parent; a lightning bubble still holding its body loses it first.
     void finishRemoval();
-    // Falls: marks, joints and cover, then the filter and material of every fixture.
+    // Falls: marks, a body at its cell for a bubble without one, joints and cover, then the filter and
+    // material of every fixture.
     void startFall(float density, float friction);
     // Picture position in bubble-layer coordinates for the bubble's cell.
     eng::Vec2 cellLayerPosition() const;

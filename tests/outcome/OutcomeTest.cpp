@@ -3,6 +3,7 @@
 // a video or by rating, and the ways out of the play scene.
 #include "OutcomeTestSupport.h"
 
+#include "Idle.h"
 #include "OpJni.h"
 #include "ShopGame.h"
 
@@ -243,6 +244,64 @@ TEST_F(ZoneGoalOutcomeTest, AStarUncoveredByAFallCountsAndTheCompletedLevelIsWon
     ASSERT_NE(result, nullptr);
     EXPECT_TRUE(result->isWon());
     EXPECT_GE(UserData::sharedUserData()->GetLevelStarNum(1), 1) << "saved as a win";
+}
+
+// A tall board whose upper rows are out of physics (no body, hidden picture) when the goal is reached:
+// the whole board falls, and those rows must fall with it and end in the jars like the rest.
+class TallBoardOutcomeTest : public outcometest::OutcomeTest {
+protected:
+    std::string resourceRoot() const override {
+        static testsupport::TempDir dir("outcome-tall-res");
+        static const std::string root =
+            testsupport::makeResourceCopy(dir, "outcome_tall/Level", testsupport::dropTutorials);
+        return root;
+    }
+
+    // Bubbles still in the bubble layer, and those of them falling.
+    std::pair<int, int> bubblesLeft() const {
+        int left = 0, falling = 0;
+        for (eng::Node* child : board()->getBubbleLayer()->getChildren())
+            if (auto* bubble = dynamic_cast<Bubble*>(child)) {
+                ++left;
+                if (bubble->getIsfall()) ++falling;
+            }
+        return {left, falling};
+    }
+};
+
+TEST_F(TallBoardOutcomeTest, RowsOutOfPhysicsFallIntoTheJarsWhenTheGoalIsReachedAndTheBoardGoesIdle) {
+    MapLayer* map = startLevel(1); // a column of 37 rows, two kittens under the lowest row of reds
+    ASSERT_NE(map, nullptr);
+    int hidden = 0;
+    for (int row = 0; row < board::kRows; ++row)
+        for (int col = 0; col < RowWidth(row); ++col)
+            if (Bubble* bubble = map->getBubble(row, col); bubble && !bubble->GetBody()) {
+                EXPECT_FALSE(bubble->getPicture()->isVisible());
+                ++hidden;
+            }
+    ASSERT_GE(hidden, 20) << "the column's upper rows have no body";
+
+    shootUp(); // into the gap between the reds: they pop and the kittens are free
+    bool highRowShown = false;
+    ASSERT_TRUE(stepUntil(
+        [&] {
+            // A falling bubble high above the screen has a body and a picture on its way down.
+            for (eng::Node* child : map->getBubbleLayer()->getChildren())
+                if (auto* bubble = dynamic_cast<Bubble*>(child);
+                    bubble && bubble->getIsfall() && bubble->getRowIndex() < 20 && bubble->GetBody() &&
+                    bubble->getPicture()->isVisible())
+                    highRowShown = true;
+            return panel(board::kTagResultPanel) != nullptr;
+        },
+        3000));
+    auto* result = dynamic_cast<GameResult*>(panel(board::kTagResultPanel));
+    ASSERT_NE(result, nullptr);
+    EXPECT_TRUE(result->isWon());
+    EXPECT_TRUE(highRowShown);
+    // Every fall has ended in a jar: nothing is left hanging in the air, and the board is idle.
+    EXPECT_EQ(bubblesLeft(), std::make_pair(0, 0));
+    // The emptied board lowers back under the top panel, and then nothing is under way.
+    EXPECT_TRUE(stepUntil([] { return app::isIdle(); }, 2000));
 }
 
 } // namespace

@@ -51,6 +51,7 @@ LEVEL_DIR = os.path.normpath(os.path.join(HERE, "..", "..", "Resources", "Level"
 POINT_FILE = os.path.normpath(os.path.join(HERE, "..", "..", "Resources", "CSV", "Point.csv"))
 UI_CONFIG = os.path.normpath(os.path.join(HERE, "..", "..", "Resources", "UI", "ui_cfg.json"))
 SHOTS_FILE = os.path.join(HERE, "shots.json")
+STARS_FILE = os.path.join(HERE, "stars.json")
 
 
 def valid(r, c):
@@ -187,7 +188,10 @@ class Level:
         return sum(1 for t in self.board.cells.values() if t in COLOURS or t == "L")
 
     def stars(self):
-        """Star scores from the jar points a decent player collects (see docs/levels.md)."""
+        """Star scores: the ones tune.py set from the autoplayer's won plays (stars.json), else an
+        estimate from the jar points a decent player collects (see docs/levels.md)."""
+        if self.number in PROVEN_STARS:
+            return list(PROVEN_STARS[self.number])
         b = self.falling()
         b_eff = b if b <= 150 else 150 + (b - 150) // 2
         expected = 0.45 * b_eff * 350 + 0.2 * self.shots * 450
@@ -897,6 +901,22 @@ def proven_shots():
 
 
 PROVEN_SHOTS = proven_shots()
+
+
+def proven_stars():
+    """Star scores per level set by tune.py --stars from the scores of won plays: {level: [s1, s2, s3]}.
+    They must rise strictly, as the game's checker holds them."""
+    if not os.path.exists(STARS_FILE):
+        return {}
+    with open(STARS_FILE, encoding="utf-8") as f:
+        table = {int(k): [int(x) for x in v] for k, v in json.load(f).items()}
+    for n, s in table.items():
+        if len(s) != 3 or not 0 < s[0] < s[1] < s[2]:
+            raise SystemExit(f"{STARS_FILE}: level {n}: star scores {s} do not rise from above 0")
+    return table
+
+
+PROVEN_STARS = proven_stars()
 
 
 def main():
