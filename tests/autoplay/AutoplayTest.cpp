@@ -17,32 +17,16 @@
 #include "../support/ResourceCopy.h"
 #include "../support/TempDir.h"
 #include "AutoPlay.h"
+#include "ToolRun.h"
 #include "base/Log.h"
 
 namespace {
 
-struct ToolRun {
-    int status = -1;
-    std::string out; // standard output
-    std::string all; // standard output and error
-};
+using testsupport::ToolRun;
 
 // Runs `program` with `args`; standard error goes to `all` only.
 ToolRun run(const std::string& program, const std::string& args) {
-    testsupport::TempDir dir("autoplay-run");
-    const std::string err = dir.file("stderr");
-    ToolRun r;
-    FILE* p = popen((program + " " + args + " 2>" + err).c_str(), "r");
-    if (!p) return r;
-    char buf[4096];
-    for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) r.out.append(buf, n);
-    const int st = pclose(p);
-    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    std::ifstream in(err);
-    std::stringstream text;
-    text << in.rdbuf();
-    r.all = r.out + text.str();
-    return r;
+    return testsupport::runTool(program + " " + args);
 }
 
 std::string readText(const std::string& path) {

@@ -11,30 +11,14 @@
 
 #include "../support/ResourceCopy.h"
 #include "../support/TempDir.h"
+#include "ToolRun.h"
 
 namespace {
 
-struct ToolRun {
-    int status = -1;
-    std::string out;
-    std::string all;
-};
+using testsupport::ToolRun;
 
 ToolRun run(const std::string& args) {
-    testsupport::TempDir dir("soak-run");
-    const std::string err = dir.file("stderr");
-    ToolRun r;
-    FILE* p = popen((std::string(SHOOTPOP_AUTOPLAY) + " " + args + " 2>" + err).c_str(), "r");
-    if (!p) return r;
-    char buf[4096];
-    for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) r.out.append(buf, n);
-    const int st = pclose(p);
-    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    std::ifstream in(err);
-    std::stringstream text;
-    text << in.rdbuf();
-    r.all = r.out + text.str();
-    return r;
+    return testsupport::runTool(std::string(SHOOTPOP_AUTOPLAY) + " " + args);
 }
 
 int member(const rapidjson::Value& v, const char* key) {
