@@ -182,6 +182,12 @@ void growBounds(const std::vector<TriangleRef>& tris, size_t from, size_t to, fl
     }
 }
 
+// The pixels of `surface` from (`x`, `y`) on, as the blend loops take them (32-bit pixels).
+blend::Block blockAt(const SDL_Surface* surface, int x = 0, int y = 0) {
+    return blend::Block{static_cast<uint8_t*>(surface->pixels) + ptrdiff_t(y) * surface->pitch + 4 * x,
+                        surface->pitch};
+}
+
 class SdlRenderer;
 
 // Whether the renderer's own blend gives exactly SDL's pixels here (checked once).
@@ -945,12 +951,22 @@ private:
         shape.tint = tint;
     }
 
+    // What the stretched picture of the scaled copy `shape` is kept under.
+    StretchKey stretchKeyOf(const ShapeRef& shape) const {
+        return StretchKey{list_.batches[shape.batch].serial,
+                          shape.source.x,
+                          shape.source.y,
+                          shape.source.w,
+                          shape.source.h,
+                          shape.target.w,
+                          shape.target.h};
+    }
+
     // The picture `shape` is stretched into before SDL lays it over the frame, made with SDL's own
     // stretch from the same pixels and kept while its source lives; null when it cannot be made.
     SDL_Surface* stretchedPicture(const ShapeRef& shape) {
         const Batch& b = list_.batches[shape.batch];
-        const StretchKey key{b.serial,       shape.source.x, shape.source.y, shape.source.w,
-                             shape.source.h, shape.target.w, shape.target.h};
+        const StretchKey key = stretchKeyOf(shape);
         const auto found = stretched_.find(key);
         if (found != stretched_.end()) {
             found->second.lastUsed = frameNumber_;
@@ -967,9 +983,7 @@ private:
                 made = nullptr;
             }
         }
-        const bool opaque =
-            made &&
-            blend::isOpaque(blend::Block{static_cast<uint8_t*>(made->pixels), made->pitch}, made->w, made->h);
+        const bool opaque = made && blend::isOpaque(blockAt(made), made->w, made->h);
         stretched_[key] = Stretched{made, opaque, frameNumber_};
         return made;
     }
@@ -1004,19 +1018,13 @@ private:
     bool opaqueSource(const ShapeRef& shape) {
         const Batch& b = list_.batches[shape.batch];
         if (shape.stretched) {
-            const StretchKey key{b.serial,       shape.source.x, shape.source.y, shape.source.w,
-                                 shape.source.h, shape.target.w, shape.target.h};
-            const auto found = stretched_.find(key);
+            const auto found = stretched_.find(stretchKeyOf(shape));
             return found != stretched_.end() && found->second.opaque;
         }
         auto known = opaque_.find(b.serial);
         if (known == opaque_.end()) {
             const auto* pixels = static_cast<const SDL_Surface*>(textureOf_.at(b.texture)->surface());
-            known = opaque_
-                        .emplace(b.serial, blend::isOpaque(blend::Block{static_cast<uint8_t*>(pixels->pixels),
-                                                                        pixels->pitch},
-                                                           pixels->w, pixels->h))
-                        .first;
+            known = opaque_.emplace(b.serial, blend::isOpaque(blockAt(pixels), pixels->w, pixels->h)).first;
         }
         return known->second;
     }
@@ -1029,11 +1037,8 @@ private:
         if (!SDL_IntersectRect(&shape.target, &area, &visible)) return;
         const int sx = (shape.stretched ? 0 : shape.source.x) + visible.x - shape.target.x;
         const int sy = (shape.stretched ? 0 : shape.source.y) + visible.y - shape.target.y;
-        const blend::Block src{static_cast<uint8_t*>(pixels->pixels) + ptrdiff_t(sy) * pixels->pitch + 4 * sx,
-                               pixels->pitch};
-        const blend::Block dst{static_cast<uint8_t*>(frame_->pixels) + ptrdiff_t(visible.y) * frame_->pitch +
-                                   4 * visible.x,
-                               frame_->pitch};
+        const blend::Block src = blockAt(pixels, sx, sy);
+        const blend::Block dst = blockAt(frame_, visible.x, visible.y);
         const SDL_Color& tint = shape.tint;
         if ((tint.r & tint.g & tint.b & tint.a) == 255 && opaqueSource(shape)) {
             // Opaque pixels without a tint are laid as they are (the blend stores them unchanged).
@@ -1321,13 +1326,8 @@ private:
         const Uint32 format = surface->format->format;
         if ((format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888) &&
             !SDL_MUSTLOCK(surface)) {
-            const blend::Block src{static_cast<uint8_t*>(frame_->pixels) + ptrdiff_t(r.y) * frame_->pitch +
-                                       4 * r.x,
-                                   frame_->pitch};
-            const blend::Block dst{static_cast<uint8_t*>(surface->pixels) + ptrdiff_t(r.y) * surface->pitch +
-                                       4 * r.x,
-                                   surface->pitch};
-            blend::copyToXrgb(src, dst, r.w, r.h, format == SDL_PIXELFORMAT_RGB888);
+            blend::copyToXrgb(blockAt(frame_, r.x, r.y), blockAt(surface, r.x, r.y), r.w, r.h,
+                              format == SDL_PIXELFORMAT_RGB888);
             return;
         }
         SDL_Rect from = r, to = r;

@@ -683,7 +683,7 @@ bool KeyValueStore::open(const std::string& dataDir, std::string* error) {
     std::unique_ptr<KeyValueStore> store(new KeyValueStore());
     Impl& impl = *store->impl_;
     impl.dataDir = dataDir;
-    impl.dbPath = (fs::path(dataDir) / kStoreFile).string();
+    impl.dbPath = fileIn(dataDir);
     impl.busyTimeoutMs = gBusyTimeoutMs;
 
     std::string lockPath = (fs::path(dataDir) / kLockFile).string();
@@ -718,6 +718,10 @@ bool KeyValueStore::close() {
     const bool saved = gStore->impl_->finish();
     gStore.reset();
     return saved;
+}
+
+std::string KeyValueStore::fileIn(const std::string& dataDir) {
+    return (fs::path(dataDir) / kStoreFile).string();
 }
 
 std::string KeyValueStore::defaultDataDir() {

@@ -41,6 +41,8 @@ public:
     /// is an absolute path, else `$HOME/.local/share/<folder>` (empty when no home folder is known or no
     /// folder name was given).
     static std::string defaultDataDir();
+    /// The store's file in the data folder `dataDir` (what `open` opens there).
+    static std::string fileIn(const std::string& dataDir);
 
     /// The value under `key` as a bool (numbers: non-zero; text: "true", "false" or a number), else the
     /// default.

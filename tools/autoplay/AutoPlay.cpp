@@ -141,7 +141,7 @@ bool copyFile(int from, int to) {
 // own be in a transaction.
 void foldStoreLog(const std::string& dataDir) {
     sqlite3* db = nullptr;
-    const std::string path = dataDir + "/store.sqlite";
+    const std::string path = eng::KeyValueStore::fileIn(dataDir);
     if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK)
         sqlite3_exec(db, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
     sqlite3_close(db);

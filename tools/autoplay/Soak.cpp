@@ -34,6 +34,7 @@
 #include "MapCommand.h"
 #include "MapLayer.h"
 #include "PlayState.h"
+#include "RebornBubbles.h"
 #include "Runner.h"
 #include "Script.h"
 #include "ScrollLevelLayer.h"
@@ -50,8 +51,6 @@ constexpr int kMostReplays = 3;
 constexpr int kWinsBeforeMap = 5;
 // Every this many trips to the map the player goes on back to the main menu.
 constexpr int kMapTripsBeforeMenu = 4;
-// Coins a continue costs (the continue panel's price).
-constexpr int kContinuePrice = 10;
 // The rate prompt that is answered with a rating (the ones before it are closed).
 constexpr int kRateAtPrompt = 3;
 // Actions on one screen without it changing before the soak calls itself stuck (each waits at least
@@ -482,7 +481,7 @@ private:
             return;
         }
         // With too few coins the buy button opens the coin shop; the panel comes back afterwards.
-        const bool affordable = storeInt(state, "coins") >= kContinuePrice;
+        const bool affordable = storeInt(state, "coins") >= RebornBubbles::kContinuePrice;
         if (press("reborn_btn_buy", 60) && affordable) {
             ++report_.continuesTaken;
             continueDecided_ = false;
