@@ -2,8 +2,10 @@
 
 #include "Engine.h"
 #include "GameLayer.h"
+#include "GlobalData.h"
 #include "MapLayer.h"
 #include "PlayState.h"
+#include "UiConfig.h"
 
 namespace app {
 
@@ -32,6 +34,13 @@ bool useBooster(const std::string& name) {
         return layer->getSkillInUse(k);
     }
     return false;
+}
+
+void stockBoosters(int count) {
+    const SKILLSLOTS& slots = UiConfig::getInstance()->mainskill;
+    for (int kind : {slots.first, slots.second, slots.three})
+        GlobalData::sharedGlobalData()->SetXXSkillNum(kind, count);
+    if (eng::KeyValueStore* store = eng::KeyValueStore::getInstance()) store->flush();
 }
 
 } // namespace app

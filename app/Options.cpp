@@ -62,6 +62,8 @@ std::string usageText() {
            "  --headless           run without a window or sound device, frame by frame\n"
            "  --level N            start straight in the play scene of level N (exit status 2\n"
            "                       with the loader's message when it cannot be played)\n"
+           "  --boosters N         the store holds N of each in-play booster (bomb, fireball, rainbow)\n"
+           "                       from the start, as bought (0 to 999; after the first run's grant)\n"
            "  --frames N           run N frames, then quit (headless default: 60; at most\n"
            "                       5184000, a day of frames)\n"
            "  --script FILE        play a script of touches and waits (headless)\n"
@@ -122,6 +124,14 @@ bool parseOptions(int argc, const char* const* argv, Options& o, std::string& er
             if (!v) return false;
             if (!parseLong(v, 1, INT_MAX, o.level)) {
                 error = std::string("--level wants a level number from 1, not '") + v + "'";
+                return false;
+            }
+        } else if (arg == "--boosters") {
+            const char* v = needValue("--boosters");
+            if (!v) return false;
+            if (!parseLong(v, 0, kMostBoosters, o.boosters)) {
+                error = std::string("--boosters wants a number of boosters from 0 to ") +
+                        std::to_string(kMostBoosters) + ", not '" + v + "'";
                 return false;
             }
         } else if (arg == "--seed") {

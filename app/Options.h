@@ -5,6 +5,9 @@
 
 namespace app {
 
+/// Most boosters of a kind --boosters puts in the store.
+constexpr long kMostBoosters = 999;
+
 struct Options {
     bool help = false;
     bool headless = false;
@@ -24,6 +27,9 @@ struct Options {
     std::string hostFile;
     /// Level to start straight in the play scene (0: start at the main menu).
     long level = 0;
+    /// Boosters of each in-play kind (bomb, fireball, rainbow) the store holds from the start, as after
+    /// buying them (-1: the store's own, after the first run's grant).
+    long boosters = -1;
     bool seedGiven = false;
     long seed = 0;
     /// Frame size in pixels (0: headless 720 x 1280, window fitted to the display).

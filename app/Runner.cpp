@@ -485,6 +485,8 @@ int playGame(const Options& options, const std::vector<ScriptCommand>& script, c
     session.game = std::make_unique<AppDelegate>();
     if (!session.game->applicationDidFinishLaunching()) return 1;
     if (options.mute) SoundControl::sharedSoundControl()->setMuted(true);
+    // Bought boosters go in after the first run's grant, which would otherwise raise fewer to its own.
+    if (options.boosters >= 0) stockBoosters(int(options.boosters));
     std::string error;
     if (options.level > 0 && !startLevelDirectly(options.level, error)) {
         std::cerr << "shootpop: --level " << options.level << ": " << error << "\n";

@@ -28,27 +28,30 @@ TEST_P(OptionParsing, AcceptsGoodValuesAndExplainsBadOnes) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, OptionParsing,
-    ::testing::Values(OptionCase{{"--headless", "--frames", "30", "--screenshot", "x.png"}, true, ""},
-                      OptionCase{{"--window", "540x960"}, true, ""}, OptionCase{{"--seed", "-12"}, true, ""},
-                      OptionCase{{"--frames", "ten"}, false, "--frames"},
-                      OptionCase{{"--frames", "-1"}, false, "--frames"},
-                      // At most a day of frames: 24 * 60 * 60 * 60.
-                      OptionCase{{"--frames", "5184000"}, true, ""},
-                      OptionCase{{"--frames", "5184001"}, false, "5184000 (a day of frames at 60 a second)"},
-                      OptionCase{{"--frames", "9223372036854775807"}, false, "a day of frames"},
-                      OptionCase{{"--frames"}, false, "needs a value"},
-                      OptionCase{{"--window", "540"}, false, "WIDTHxHEIGHT"},
-                      OptionCase{{"--window", "10x10"}, false, "WIDTHxHEIGHT"},
-                      OptionCase{{"--seed", "3.5"}, false, "--seed"},
-                      OptionCase{{"--script", "s.txt"}, false, "--headless"},
-                      OptionCase{{"--data-dir", ""}, false, "non-empty"},
-                      OptionCase{{"--fast"}, false, "unknown option '--fast'"}));
+    ::testing::Values(
+        OptionCase{{"--headless", "--frames", "30", "--screenshot", "x.png"}, true, ""},
+        OptionCase{{"--window", "540x960"}, true, ""}, OptionCase{{"--seed", "-12"}, true, ""},
+        OptionCase{{"--frames", "ten"}, false, "--frames"}, OptionCase{{"--frames", "-1"}, false, "--frames"},
+        // At most a day of frames: 24 * 60 * 60 * 60.
+        OptionCase{{"--frames", "5184000"}, true, ""},
+        OptionCase{{"--frames", "5184001"}, false, "5184000 (a day of frames at 60 a second)"},
+        OptionCase{{"--frames", "9223372036854775807"}, false, "a day of frames"},
+        OptionCase{{"--frames"}, false, "needs a value"},
+        OptionCase{{"--window", "540"}, false, "WIDTHxHEIGHT"},
+        OptionCase{{"--window", "10x10"}, false, "WIDTHxHEIGHT"},
+        OptionCase{{"--seed", "3.5"}, false, "--seed"},
+        OptionCase{{"--script", "s.txt"}, false, "--headless"},
+        OptionCase{{"--data-dir", ""}, false, "non-empty"}, OptionCase{{"--boosters", "0"}, true, ""},
+        OptionCase{{"--boosters", "999"}, true, ""},
+        OptionCase{{"--boosters", "1000"}, false, "--boosters wants a number of boosters from 0 to 999"},
+        OptionCase{{"--boosters", "-1"}, false, "--boosters wants"},
+        OptionCase{{"--fast"}, false, "unknown option '--fast'"}));
 
 TEST(OptionParsing, ReadsEveryValue) {
-    const char* argv[] = {"shootpop",  "--headless",   "--frames",    "5",     "--seed",     "42",
-                          "--window",  "600x1000",     "--resources", "R",     "--data-dir", "D",
-                          "--host",    "H.json",       "--script",    "S",     "--dump",     "d.json",
-                          "--verbose", "--fullscreen", "--version",   "--mute"};
+    const char* argv[] = {"shootpop",  "--headless",   "--frames",    "5",      "--seed",     "42",
+                          "--window",  "600x1000",     "--resources", "R",      "--data-dir", "D",
+                          "--host",    "H.json",       "--script",    "S",      "--dump",     "d.json",
+                          "--verbose", "--fullscreen", "--version",   "--mute", "--boosters", "7"};
     app::Options o;
     std::string error;
     ASSERT_TRUE(app::parseOptions(int(std::size(argv)), argv, o, error)) << error;
@@ -62,6 +65,8 @@ TEST(OptionParsing, ReadsEveryValue) {
     EXPECT_EQ(o.hostFile, "H.json");
     EXPECT_EQ(o.script, "S");
     EXPECT_EQ(o.dump, "d.json");
+    EXPECT_EQ(o.boosters, 7);
+    EXPECT_EQ(app::Options().boosters, -1) << "without --boosters the store keeps its own";
 }
 
 TEST(ScriptReader, ReadsEveryCommandAndSkipsCommentsAndBlankLines) {

@@ -120,12 +120,62 @@ TEST(AutoplayProof, APlayHandedOnFromCopyToCopyIsThePlayOfOneProcess) {
         << proof.out;
 }
 
+// Fixture level 2 cannot be won with ordinary shots (FiguresAreTheSameWhateverTheNumberOfJobs): its star
+// lies under the one blue, and every bubble shot is red. A play that starts with one booster of each
+// kind in its store finds a booster shot that takes the blue away; its script replays to the same win
+// from a store set up the same way, and the replay leaves the boosters the comment says are left.
+TEST(AutoplayProof, BoostersWinALevelOrdinaryShotsCannotAndTheScriptReplaysIt) {
+    testsupport::TempDir dir("autoplay-boosters");
+    const std::string script = dir.file("won.txt");
+    const ToolRun proof =
+        run(kAutoplay, "--resources " + fixtureResources() +
+                           " --level 2 --seeds 2 -j 2 --json --boosters 1 --script-out " + script);
+    ASSERT_EQ(proof.status, 0) << proof.all;
+    rapidjson::Document f;
+    f.Parse(proof.out.c_str());
+    ASSERT_TRUE(f.IsObject()) << proof.out;
+    EXPECT_GE(f["wins"].GetInt(), 1) << proof.out;
+    ASSERT_TRUE(f.HasMember("boosters_used")) << proof.out;
+    EXPECT_GE(f["boosters_used"].GetInt(), f["wins"].GetInt()) << proof.out;
+
+    const std::string text = readText(script);
+    std::smatch m;
+    ASSERT_TRUE(
+        std::regex_search(text, m,
+                          std::regex("# autoplay: level 2, seed (\\d+): won with \\d stars?, score (\\d+), "
+                                     "\\d+ shots used, \\d+ left, (\\d+) boosters used")))
+        << text;
+    const std::string seed = m[1];
+    const int score = std::stoi(m[2]);
+    const int used = std::stoi(m[3]);
+    EXPECT_GE(used, 1);
+    EXPECT_NE(text.find("--boosters 1 --data-dir EMPTY_FOLDER"), std::string::npos) << text;
+    EXPECT_NE(text.find("\nbooster "), std::string::npos) << text;
+
+    const std::string dump = dir.file("end.json");
+    const ToolRun replay =
+        run(SHOOTPOP_PROGRAM, "--headless --resources " + fixtureResources() + " --seed " + seed +
+                                  " --level 2 --boosters 1 --data-dir " + dir.file("data") + " --script " +
+                                  script + " --dump " + dump);
+    ASSERT_EQ(replay.status, 0) << replay.all;
+    rapidjson::Document state;
+    state.Parse(readText(dump).c_str());
+    ASSERT_TRUE(state.IsObject());
+    EXPECT_EQ(state["hud"]["score"].GetInt(), score);
+    EXPECT_GE(state["store"]["levels"]["2"]["stars"].GetInt(), 1);
+    const rapidjson::Value& boosters = state["store"]["boosters"];
+    EXPECT_EQ(boosters["bomb"].GetInt() + boosters["fire"].GetInt() + boosters["rainbow"].GetInt(), 3 - used)
+        << readText(dump);
+}
+
 TEST(AutoplayProof, FiguresAreTheSameWhateverTheNumberOfJobs) {
     const std::string args = "--resources " + fixtureResources() + " --levels 1-2 --seeds 2 --json";
     const ToolRun one = run(kAutoplay, args + " -j 1");
     const ToolRun four = run(kAutoplay, args + " -j 4");
     ASSERT_EQ(one.status, 0) << one.all;
     EXPECT_EQ(one.out, four.out);
+    EXPECT_EQ(one.out.find("boosters_used"), std::string::npos)
+        << "a play without boosters says nothing of them";
 
     std::istringstream lines(one.out);
     std::string line;
@@ -170,6 +220,8 @@ TEST(AutoplayCommandLine, RefusesWhatItCannotDo) {
         {"--level 1 --seeds 0", 2, "--seeds wants"},
         {"--level 1 --seeds 1 -j 0", 2, "-j wants"},
         {"--level 1 --seeds 1 --fast", 2, "unknown or incomplete option --fast"},
+        {"--level 1 --seeds 1 --boosters 0", 2, "--boosters wants a number of boosters from 1"},
+        {"--soak 1 --boosters 2", 2, "no --level, --levels, --seeds, --script-out or --boosters"},
         {"--level 4 --seeds 1", 1, "Level/Level_4.json"},
         {"--level 2 --seeds 1 --script-out /nonexistent/x.txt", 1, "no play was won"},
     };

@@ -223,6 +223,7 @@ struct GoingOn {
     bool active = false;
     std::string lines;
     long frames = 0;
+    bool booster = false; // the shot was a booster's
 };
 GoingOn goingOn;
 
@@ -251,6 +252,7 @@ constexpr int kFlightLimit = 600;
 struct Aim {
     float angle = 90.f;
     bool swap = false;
+    int booster = -1; // the in-play booster button pressed before the shot (index of kButtonBoosters)
     RowCol cell{-1, -1};
     double guess = 0.0; // the cheap model's opinion, to choose what is played out
 };
@@ -387,6 +389,11 @@ double trialValue(const Trial& t, int piecesBefore, int bubblesBefore) {
     return v;
 }
 
+// True when a booster turned the ready bubble (nothing to swap then).
+bool isBoosterShot(const Bubble* b) {
+    return b && (b->getIsHuoQiu() || b->getIsZhaDan() || b->getIsCaiQiu());
+}
+
 // Frames to wait before the launcher takes a tap: a ready bubble that has just arrived rests a moment
 // (its short pause action) and refuses to swap until then. Counted by stepping the game, which is
 // what the recorded wait then stands for.
@@ -405,6 +412,11 @@ long settleForSwap(MapLayer* board) {
 // Plays a candidate's lines (a swap first when it asks for one: the wait for the launcher, a tap on
 // it and a wait for the swap; then the release); `record` keeps them. False when a line failed.
 bool playAim(MapLayer* board, const Aim& aim, std::string* record) {
+    if (aim.booster >= 0 && aim.booster < GameLayer::kSkillButtons) {
+        if (!runLine(std::string("booster ") + app::kButtonBoosters[aim.booster], record)) return false;
+        // A press the button refused leaves an ordinary bubble, which is not what the candidate stands for.
+        if (!isBoosterShot(board->getReadyBubble())) return false;
+    }
     if (aim.swap) {
         const Bubble* ready = board->getReadyBubble();
         const std::string before = ready ? ready->getBubbleData().key : "";
@@ -500,6 +512,7 @@ void tryRange(const std::vector<Aim>& aims, size_t first, size_t last, int jobs,
                 goingOn.active = true;
                 goingOn.lines = lines;
                 goingOn.frames = frames;
+                goingOn.booster = aims[i].booster >= 0;
                 waiting.clear();
                 return;
             }
@@ -577,17 +590,9 @@ size_t tryInOrder(const std::vector<Aim>& aims, int jobs, const std::string& dat
     return aims.size();
 }
 
-// True when a booster turned the ready bubble (nothing to swap then).
-bool isBoosterShot(const Bubble* b) {
-    return b && (b->getIsHuoQiu() || b->getIsZhaDan() || b->getIsCaiQiu());
-}
-
-// The candidates of this turn: the angles grouped by the cell they are likely to land in, one aim in
-// the middle of each group, for the ready kind and (swapped) for the next one; the most promising
-// few of each kind by the cheap model.
-std::vector<Aim> candidateAims(MapLayer* board, GameLayer* layer) {
-    const Bubble* ready = board->getReadyBubble();
-    const Bubble* next = board->getNextBubble();
+// The angles from kFirstAngle to kLastAngle grouped by the cell a shot along them is likely to land in,
+// one aim in the middle of each group.
+std::vector<Aim> aimGroups(MapLayer* board) {
     std::vector<std::pair<float, RowCol>> landings;
     const BoardView view(board);
     for (float a = kFirstAngle; a <= kLastAngle + 1e-3f; a += kAngleStep)
@@ -602,6 +607,16 @@ std::vector<Aim> candidateAims(MapLayer* board, GameLayer* layer) {
         groups.push_back(aim);
         i = j + 1;
     }
+    return groups;
+}
+
+// The candidates of this turn: the angles grouped by the cell they are likely to land in, one aim in
+// the middle of each group, for the ready kind and (swapped) for the next one; the most promising
+// few of each kind by the cheap model.
+std::vector<Aim> candidateAims(MapLayer* board, GameLayer* layer) {
+    const Bubble* ready = board->getReadyBubble();
+    const Bubble* next = board->getNextBubble();
+    const std::vector<Aim> groups = aimGroups(board);
     const std::vector<RowCol> pieces = pieceCells(board, layer);
     std::vector<Aim> chosen;
     auto pick = [&](const std::string& key, bool swap) {
@@ -632,6 +647,69 @@ std::vector<Aim> candidateAims(MapLayer* board, GameLayer* layer) {
     }
     if (distinct.size() > kMostTrials) distinct.resize(kMostTrials);
     return distinct;
+}
+
+// Booster shots played out per button, at the cells the cheap model likes best for a booster.
+constexpr size_t kBoosterAimsPerKind = 2;
+// What a booster shot must bring beyond the best ordinary shot for a booster to be spent on it: one goal
+// piece more (trialValue counts a piece 1000).
+constexpr double kBoosterGain = 1000.0;
+
+// The cheap model's opinion of a booster shot that stops at `cell`: the bubbles next to it it may take
+// along, goal pieces among them above all, and its nearness to the goal pieces left.
+double guessBooster(MapLayer* board, RowCol cell, const std::vector<RowCol>& pieces) {
+    std::vector<RowCol> around;
+    GetAround(cell.row, cell.col, around);
+    double guess = 0.0;
+    for (const RowCol& n : around) {
+        if (!board->getBubble(n.row, n.col)) continue;
+        guess += 1.0;
+        if (std::find(pieces.begin(), pieces.end(), n) != pieces.end()) guess += 30.0;
+    }
+    int nearest = 200;
+    for (const RowCol& p : pieces)
+        nearest = std::min(nearest, std::abs(p.row - cell.row) + std::abs(p.col - cell.col) / 2);
+    if (!pieces.empty()) guess -= 2.0 * nearest;
+    return guess;
+}
+
+// The booster shots worth playing out this turn: for every in-play booster button with boosters left,
+// a press of it and the kBoosterAimsPerKind most promising aims. None while the ready bubble is a
+// booster's already.
+std::vector<Aim> boosterAims(MapLayer* board, GameLayer* layer) {
+    if (isBoosterShot(board->getReadyBubble())) return {};
+    const std::vector<Aim> groups = aimGroups(board);
+    const std::vector<RowCol> pieces = pieceCells(board, layer);
+    std::vector<Aim> chosen;
+    for (int k = 0; k < GameLayer::kSkillButtons; ++k) {
+        if (layer->getSkillCount(k) <= 0 || layer->getSkillInUse(k)) continue;
+        std::vector<Aim> kind = groups;
+        for (Aim& a : kind) {
+            a.booster = k;
+            a.guess = guessBooster(board, a.cell, pieces);
+        }
+        std::stable_sort(kind.begin(), kind.end(),
+                         [](const Aim& x, const Aim& y) { return x.guess > y.guess; });
+        if (kind.size() > kBoosterAimsPerKind) kind.resize(kBoosterAimsPerKind);
+        chosen.insert(chosen.end(), kind.begin(), kind.end());
+    }
+    return chosen;
+}
+
+// Whether this turn's ordinary shots leave the goal where it was: none of those counted reached it or
+// freed a goal piece. Only then are booster shots played out.
+bool boosterWanted(const std::vector<Trial>& trials, size_t counted, int piecesBefore) {
+    for (size_t i = 0; i < counted && i < trials.size(); ++i)
+        if (trials[i].valid && (trials[i].won || trials[i].pieces < piecesBefore)) return false;
+    return true;
+}
+
+// Plays out the candidates from `first` on, `jobs` at a time, every one of them counted.
+void tryAllFrom(const std::vector<Aim>& aims, size_t first, int jobs, const std::string& dataDir,
+                std::vector<Trial>& trials, std::vector<Waiting>& waiting) {
+    trials.resize(aims.size());
+    const StoreHandles store = findStoreHandles(dataDir);
+    tryRange(aims, first, aims.size(), jobs, store, trials, waiting);
 }
 
 // Keeps the script of the play so far in AUTOPLAY_TRACE's file.
@@ -665,7 +743,7 @@ void passTutorial(std::string& record) {
 
 } // namespace
 
-bool playRunningLevel(PlayResult& out, const std::string& dataDir, int candidateJobs) {
+bool playRunningLevel(PlayResult& out, const std::string& dataDir, int candidateJobs, bool boosters) {
     std::string& record = out.script;
     runLine("wait_idle", &record);
     passTutorial(record);
@@ -691,11 +769,17 @@ bool playRunningLevel(PlayResult& out, const std::string& dataDir, int candidate
         }
         const int piecesBefore = piecesLeft(board, layer);
         const int bubblesBefore = int(board->getPlacedBubbles().size());
-        const std::vector<Aim> aims = candidateAims(board, layer);
+        std::vector<Aim> aims = candidateAims(board, layer);
+        const size_t ordinary = aims.size();
         std::vector<Trial> trials;
         std::vector<Waiting> waiting;
         const size_t counted =
             tryInOrder(aims, candidateJobs, dataDir, piecesBefore, bubblesBefore, trials, waiting);
+        if (boosters && !goingOn.active && boosterWanted(trials, counted, piecesBefore)) {
+            const std::vector<Aim> more = boosterAims(board, layer);
+            aims.insert(aims.end(), more.begin(), more.end());
+            if (aims.size() > ordinary) tryAllFrom(aims, ordinary, candidateJobs, dataDir, trials, waiting);
+        }
         if (goingOn.active) {
             // This is the copy that played the chosen shot: the play goes on here, from the middle of the
             // wait for the turn that follows the shot, as the lines say.
@@ -703,6 +787,7 @@ bool playRunningLevel(PlayResult& out, const std::string& dataDir, int candidate
             record += goingOn.lines;
             writeTrace(record);
             ++out.shotsUsed;
+            if (goingOn.booster) ++out.boostersUsed;
             stalls = 0;
             finishWaitTurn(goingOn.frames);
             record += "wait_turn\n";
@@ -717,16 +802,36 @@ bool playRunningLevel(PlayResult& out, const std::string& dataDir, int candidate
                 best = i;
             }
         }
+        // A booster is spent only on a shot that brings clearly more than the best ordinary one.
+        size_t bestBooster = aims.size();
+        double boosterValue = -1e13;
+        for (size_t i = ordinary; i < aims.size(); ++i) {
+            const double v = trialValue(trials[i], piecesBefore, bubblesBefore);
+            if (trials[i].valid && v > boosterValue) {
+                boosterValue = v;
+                bestBooster = i;
+            }
+        }
+        if (bestBooster < aims.size() &&
+            (counted == 0 || !trials[best].valid || boosterValue > bestValue + kBoosterGain)) {
+            best = bestBooster;
+            bestValue = boosterValue;
+        }
         Aim aim;
         if (!aims.empty() && trials[best].valid) aim = aims[best];
         if (std::getenv("AUTOPLAY_TRACE"))
-            for (size_t i = 0; i < counted; ++i)
-                std::fprintf(stderr, "trial %zu: guess %.0f predicted %d,%d landed %d,%d value %.0f\n", i,
-                             aims[i].guess, aims[i].cell.row, aims[i].cell.col, trials[i].row, trials[i].col,
-                             trialValue(trials[i], piecesBefore, bubblesBefore));
+            for (size_t i = 0; i < aims.size(); ++i)
+                if (i < counted || i >= ordinary)
+                    std::fprintf(stderr, "trial %zu%s: guess %.0f predicted %d,%d landed %d,%d value %.0f\n",
+                                 i, aims[i].booster >= 0 ? " (booster)" : "", aims[i].guess, aims[i].cell.row,
+                                 aims[i].cell.col, trials[i].row, trials[i].col,
+                                 trialValue(trials[i], piecesBefore, bubblesBefore));
         if (std::getenv("AUTOPLAY_TRACE"))
             std::fprintf(stderr, "shot %d: %zu candidates, %.2f degrees%s, landed in %d,%d, value %.0f\n",
-                         out.shotsUsed + 1, aims.size(), double(aim.angle), aim.swap ? " after a swap" : "",
+                         out.shotsUsed + 1, aims.size(), double(aim.angle),
+                         aim.swap           ? " after a swap"
+                         : aim.booster >= 0 ? " with a booster"
+                                            : "",
                          trials[best].row, trials[best].col, bestValue);
         if (!aims.empty() && !goOnInChild(waiting, best, trials[best])) endWaiting(waiting);
         const int shotsBefore = layer->getLaveBubbleNum();
@@ -734,6 +839,7 @@ bool playRunningLevel(PlayResult& out, const std::string& dataDir, int candidate
         writeTrace(record);
         if (layer->getLaveBubbleNum() < shotsBefore) {
             ++out.shotsUsed;
+            if (aim.booster >= 0) ++out.boostersUsed;
             stalls = 0;
             runLine("wait_turn", &record);
         } else {
@@ -761,7 +867,7 @@ void setPlaysGoOnInCopies(bool on) {
 }
 
 PlayResult playLevel(const std::string& resources, const std::string& programPath, const std::string& dataDir,
-                     int level, long seed, int candidateJobs) {
+                     int level, long seed, int candidateJobs, int boosters) {
     PlayResult out;
     out.level = level;
     out.seed = seed;
@@ -777,12 +883,16 @@ PlayResult playLevel(const std::string& resources, const std::string& programPat
         args.push_back("--resources");
         args.push_back(resources);
     }
+    if (boosters > 0) {
+        args.push_back("--boosters");
+        args.push_back(std::to_string(boosters));
+    }
     std::vector<const char*> argv;
     argv.reserve(args.size() + 1);
     for (const std::string& a : args) argv.push_back(a.c_str());
     argv.push_back(nullptr);
     const int status = app::runProgram(int(args.size()), argv.data(), [&] {
-        playRunningLevel(out, dataDir, candidateJobs);
+        playRunningLevel(out, dataDir, candidateJobs, boosters > 0);
         return 0;
     });
     if (status != 0 && out.error.empty())

@@ -16,6 +16,7 @@ struct PlanOptions {
     long firstSeed = 1; ///< seed of the first play of every level
     int jobs = 1;       ///< processes at once (plays, and the candidate shots of a play)
     bool keepScript = false;
+    int boosters = 0; ///< boosters of each in-play kind in every play's store, tried by the search (0: off)
 };
 
 /// The end of one play.
@@ -27,9 +28,10 @@ struct PlayResult {
     int stars = 0;
     int score = 0;
     int shotsUsed = 0;
-    int shotsLeft = 0;  ///< shots still in hand when the goal was reached (0 when lost)
-    std::string script; ///< the touches and waits of the play, as a headless script
-    std::string error;  ///< why the play did not finish
+    int shotsLeft = 0;    ///< shots still in hand when the goal was reached (0 when lost)
+    int boostersUsed = 0; ///< booster buttons pressed for shots taken
+    std::string script;   ///< the touches and waits of the play, as a headless script
+    std::string error;    ///< why the play did not finish
 };
 
 /// The figures of one level over its plays.
@@ -42,7 +44,9 @@ struct LevelFigures {
     int goalType = 0;
     std::string goalKey;
     int goalNumber = 0;
-    int shots = 0; ///< the level's own shots
+    int shots = 0;        ///< the level's own shots
+    int boosters = 0;     ///< boosters of each kind every play started with (0: played without)
+    int boostersUsed = 0; ///< over all plays
     std::vector<PlayResult> results;
 
     double winRate() const { return plays > 0 ? double(wins) / plays : 0.0; }
@@ -54,9 +58,11 @@ struct LevelFigures {
 };
 
 /// Plays one level with one seed in this process, through the shootpop program's own headless start
-/// (a fresh store in `dataDir`); `candidateJobs` candidate shots are tried at once.
+/// (a fresh store in `dataDir`); `candidateJobs` candidate shots are tried at once. With `boosters` above 0
+/// the program starts as `shootpop --boosters N` does (N of each in-play booster in the store) and the
+/// search tries booster shots too.
 PlayResult playLevel(const std::string& resources, const std::string& programPath, const std::string& dataDir,
-                     int level, long seed, int candidateJobs);
+                     int level, long seed, int candidateJobs, int boosters = 0);
 
 /// From now on a play in this process goes on in the forked copy of the game that played the chosen shot,
 /// instead of playing that shot once more: the same touches and frames, one process fewer a turn.
@@ -70,8 +76,10 @@ void setPlaysGoOnInCopies(bool on);
 /// whether it came to an outcome (else the reason is in `out.error`). Shots and the script add to what
 /// `out` holds, so a level that goes on after a continue is played on with the same `out`; the store
 /// in `dataDir` is the one the forked candidate copies leave alone. A caller that needs the whole play
-/// in this process (the soak) leaves setPlaysGoOnInCopies off.
-bool playRunningLevel(PlayResult& out, const std::string& dataDir, int candidateJobs);
+/// in this process (the soak) leaves setPlaysGoOnInCopies off. With `boosters`, a turn whose ordinary
+/// shots neither reach the goal nor free a goal piece also plays out presses of the booster buttons that
+/// have boosters left, and spends one on a shot that frees at least one goal piece more.
+bool playRunningLevel(PlayResult& out, const std::string& dataDir, int candidateJobs, bool boosters = false);
 
 /// Plays every level of the plan over its seeds, `jobs` processes at once, each play in a process
 /// of its own; answers the figures by level. A level that cannot be played has 0 plays and the
@@ -91,7 +99,8 @@ constexpr int kPlaysForUpperEdge = 20;
 /// down is a problem of its own.
 std::vector<std::string> bandProblems(const LevelFigures& f);
 
-/// One JSON object on one line: level, plays, wins, win_rate, stars, mean_shots_left.
+/// One JSON object on one line: level, plays, wins, win_rate, stars, mean_shots_left, and for plays with
+/// boosters boosters_used.
 std::string figuresJson(const LevelFigures& f);
 
 } // namespace autoplay

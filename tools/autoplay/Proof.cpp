@@ -32,8 +32,8 @@ namespace {
 std::string encodeResult(const PlayResult& r) {
     std::ostringstream out;
     out << r.level << ' ' << r.seed << ' ' << int(r.finished) << ' ' << int(r.won) << ' ' << r.stars << ' '
-        << r.score << ' ' << r.shotsUsed << ' ' << r.shotsLeft << ' ' << r.script.size() << ' '
-        << r.error.size() << '\n'
+        << r.score << ' ' << r.shotsUsed << ' ' << r.shotsLeft << ' ' << r.boostersUsed << ' '
+        << r.script.size() << ' ' << r.error.size() << '\n'
         << r.script << r.error;
     return out.str();
 }
@@ -43,7 +43,7 @@ bool decodeResult(const std::string& text, PlayResult& r) {
     int finished = 0, won = 0;
     size_t scriptSize = 0, errorSize = 0;
     if (!(in >> r.level >> r.seed >> finished >> won >> r.stars >> r.score >> r.shotsUsed >> r.shotsLeft >>
-          scriptSize >> errorSize))
+          r.boostersUsed >> scriptSize >> errorSize))
         return false;
     in.get();
     r.finished = finished != 0;
@@ -117,8 +117,8 @@ bool startWorker(const PlanOptions& plan, const Job& job, int candidateJobs, Wor
         const pid_t play = fork();
         if (play == 0) {
             setPlaysGoOnInCopies(true);
-            const PlayResult r =
-                playLevel(plan.resources, plan.programPath, w.dataDir, job.level, job.seed, candidateJobs);
+            const PlayResult r = playLevel(plan.resources, plan.programPath, w.dataDir, job.level, job.seed,
+                                           candidateJobs, plan.boosters);
             // The play cleans up after itself, so nothing is left behind should the proof be stopped.
             std::error_code ignored;
             std::filesystem::remove_all(w.dataDir, ignored);
@@ -186,6 +186,7 @@ std::vector<LevelFigures> proveLevels(const PlanOptions& plan, std::string& erro
     for (int level = plan.firstLevel; level <= plan.lastLevel; ++level) {
         LevelFigures f;
         f.level = level;
+        f.boosters = plan.boosters;
         const std::string refused = LevelData::checkLevel(level);
         if (!refused.empty()) {
             error = refused;
@@ -245,6 +246,7 @@ std::vector<LevelFigures> proveLevels(const PlanOptions& plan, std::string& erro
             for (LevelFigures& f : figures) {
                 if (f.level != w.job.level) continue;
                 ++f.plays;
+                f.boostersUsed += r.boostersUsed;
                 if (r.won) {
                     ++f.wins;
                     f.shotsLeftSum += r.shotsLeft;
@@ -295,7 +297,10 @@ std::string figuresJson(const LevelFigures& f) {
         "%.4f], \"mean_shots_left\": %.2f}",
         f.level, f.plays, f.wins, f.winRate(), f.starShare(0), f.starShare(1), f.starShare(2), f.starShare(3),
         f.meanShotsLeft());
-    return text;
+    std::string line = text;
+    if (f.boosters > 0)
+        line.insert(line.size() - 1, ", \"boosters_used\": " + std::to_string(f.boostersUsed));
+    return line;
 }
 
 } // namespace autoplay

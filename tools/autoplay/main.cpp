@@ -1,7 +1,7 @@
 // autoplay: plays levels through a player's touches and reports how often each can be won.
 //
 //   autoplay [--resources DIR] (--level N | --levels A-B) --seeds K [--first-seed S] [-j J] [--json]
-//            [--script-out FILE]
+//            [--script-out FILE] [--boosters N]
 //   autoplay --soak N [--first-seed S] [--resources DIR] [--data-dir DIR] [--memory-every M] [-j J] [--json]
 //            [--dump FILE]
 //
@@ -10,6 +10,8 @@
 // stars and the mean shots left over the won plays; with --json one JSON object a line instead.
 // --script-out writes the script of the first won play, to replay with
 //   shootpop --headless --seed S --level N --data-dir EMPTY_FOLDER --script FILE
+// --boosters N starts every play with N of each in-play booster in its store (shootpop --boosters N, which
+// the replay then needs too) and lets the search press booster buttons; the JSON gains "boosters_used".
 // Exits 0, 1 when a level cannot be played, no play was won for --script-out or a play broke down, and
 // 2 on a bad command line.
 //
@@ -39,7 +41,7 @@ int usage(const char* why) {
     std::fprintf(stderr,
                  "autoplay: %s\n"
                  "usage: autoplay [--resources DIR] (--level N | --levels A-B) --seeds K [--first-seed S]\n"
-                 "                [-j J] [--json] [--script-out FILE]\n"
+                 "                [-j J] [--json] [--script-out FILE] [--boosters N]\n"
                  "       autoplay --soak N [--first-seed S] [--resources DIR] [--data-dir DIR]\n"
                  "                [--memory-every M] [-j J] [--json] [--dump FILE]\n",
                  why);
@@ -133,6 +135,10 @@ int main(int argc, char** argv) {
         } else if (a == "-j" && hasValue) {
             if (!toInt(argv[++i], 1, 1024, v)) return usage("-j wants a number of jobs from 1");
             plan.jobs = int(v);
+        } else if (a == "--boosters" && hasValue) {
+            if (!toInt(argv[++i], 1, 999, v))
+                return usage("--boosters wants a number of boosters from 1 to 999");
+            plan.boosters = int(v);
         } else if (a == "--soak" && hasValue) {
             if (!toInt(argv[++i], 1, 10000000, v)) return usage("--soak wants a number of levels from 1");
             soak.levels = int(v);
@@ -154,9 +160,10 @@ int main(int argc, char** argv) {
         }
     }
     if (soakGiven) {
-        if (levelGiven || seedsGiven || !scriptOut.empty())
+        if (levelGiven || seedsGiven || !scriptOut.empty() || plan.boosters > 0)
             return usage(
-                "--soak plays the levels a player reaches: no --level, --levels, --seeds or --script-out");
+                "--soak plays the levels a player reaches: no --level, --levels, --seeds, --script-out "
+                "or --boosters");
         soak.seed = seedGiven ? plan.firstSeed : 1;
         soak.jobs = plan.jobs;
         soak.resources = plan.resources;
@@ -221,10 +228,15 @@ int main(int argc, char** argv) {
         std::ofstream out(scriptOut, std::ios::binary | std::ios::trunc);
         out << "# autoplay: level " << win->level << ", seed " << win->seed << ": won with " << win->stars
             << (win->stars == 1 ? " star" : " stars") << ", score " << win->score << ", " << win->shotsUsed
-            << " shots used, " << win->shotsLeft << " left\n"
+            << " shots used, " << win->shotsLeft << " left"
+            << (plan.boosters > 0 ? ", " + std::to_string(win->boostersUsed) + " boosters used"
+                                  : std::string())
+            << "\n"
             << "# replay: shootpop --headless"
             << (resourcesGiven.empty() ? "" : " --resources " + resourcesGiven) << " --seed " << win->seed
-            << " --level " << win->level << " --data-dir EMPTY_FOLDER --script " << scriptOut << "\n"
+            << " --level " << win->level
+            << (plan.boosters > 0 ? " --boosters " + std::to_string(plan.boosters) : std::string())
+            << " --data-dir EMPTY_FOLDER --script " << scriptOut << "\n"
             << win->script;
         if (!out) {
             std::fprintf(stderr, "autoplay: cannot write %s\n", scriptOut.c_str());
