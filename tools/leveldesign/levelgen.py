@@ -759,7 +759,7 @@ FIRST_LATER = 31
 # ten shots, and more than 95 percent of seeds won is too easy): level -> extra pieces.
 # Boards with no room for the goal their turn gives them (a comb has few cells for a gem): level -> goal.
 GOAL_INSTEAD = {32: 0}
-MORE_PIECES = {11: 4, 14: 2, 15: 3, 31: 3, 32: 2, 34: 2, 36: 3, 41: 3, 42: 2, 45: 2, 46: 2, 56: 2, 71: 3}
+MORE_PIECES = {11: 4, 14: 2, 15: 3, 31: 3, 32: 2, 34: 2, 36: 3, 41: 3, 42: 2, 45: 2, 46: 3, 56: 2, 71: 3}
 
 
 def place_goal(b, rng, goal_type, n, top_row, palette):

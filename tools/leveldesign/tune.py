@@ -62,7 +62,12 @@ STEP_IN_TEN = {1: 0.04, 2: 0.02, 3: 0.0, 4: -0.02, 6: 0.02, 7: 0.0, 8: -0.03, 9:
 def star_targets(number):
     """The shares of won plays that should earn at least two stars and three stars: a plain win always
     earns one; two stars on 85 % of wins at level 1 down to 60 % at level 100, three stars on half
-    of them at level 1 down to a quarter at level 100."""
+    of them at level 1 down to a quarter at level 100. The first levels teach, and a newcomer who wins
+    them tidily should not go away with one star because the jars were unkind (a win's score there is
+    mostly luck: the autoplayer's wins of level 1 all keep 22 to 27 of their 30 shots and score 22,435
+    to 37,280): there two stars come with all but the unluckiest of the wins and three with 70 %."""
+    if number <= FIRST_LEVELS:
+        return 0.97, 0.70
     t = (number - 1) / (levelgen.LEVEL_COUNT - 1)
     return 0.85 - 0.25 * t, 0.50 - 0.25 * t
 
