@@ -127,13 +127,17 @@ bool sameVertex(const SDL_Vertex& a, const SDL_Vertex& b, float cells) {
            a.tex_coord.x == b.tex_coord.x && a.tex_coord.y == b.tex_coord.y;
 }
 
-// One triangle of a frame list: the texture's serial and its three vertices.
+// One triangle of a frame list: the texture's serial and its three vertices; for a triangle of a copy
+// the renderer lays itself, that copy (its pixels follow from the copy's rectangles and tint alone).
 struct TriangleRef {
     uint64_t serial;
     const SDL_Vertex* v[3];
+    const ShapeRef* copy = nullptr;
 };
 
-std::vector<TriangleRef> trianglesOf(const FrameList& list) {
+// The triangles of `list` in drawing order. With `copiesLaid`, each triangle of a copied shape points
+// at it.
+std::vector<TriangleRef> trianglesOf(const FrameList& list, bool copiesLaid) {
     std::vector<TriangleRef> out;
     out.reserve(list.indices.size() / 3);
     for (const Batch& b : list.batches) {
@@ -142,7 +146,25 @@ std::vector<TriangleRef> trianglesOf(const FrameList& list) {
         for (size_t i = 0; i + 2 < b.indexCount; i += 3)
             out.push_back(TriangleRef{b.serial, {base + idx[i], base + idx[i + 1], base + idx[i + 2]}});
     }
+    if (!copiesLaid) return out;
+    // Every batch holds whole triangles, so the frame's index n belongs to triangle n / 3.
+    for (const ShapeRef& shape : list.shapes) {
+        if (!shape.copied) continue;
+        for (size_t t = shape.firstIndex / 3; t < (shape.firstIndex + shape.indexCount) / 3 && t < out.size();
+             ++t)
+            out[t].copy = &shape;
+    }
     return out;
+}
+
+// Two copies the renderer lays alike: the same rectangle of the same picture onto the same pixels, in
+// the same tint (where their corners lie within those pixels makes no difference to a copy).
+bool sameCopy(const ShapeRef& a, const ShapeRef& b) {
+    const auto sameRect = [](const SDL_Rect& p, const SDL_Rect& q) {
+        return p.x == q.x && p.y == q.y && p.w == q.w && p.h == q.h;
+    };
+    return a.stretched == b.stretched && sameRect(a.source, b.source) && sameRect(a.target, b.target) &&
+           a.tint.r == b.tint.r && a.tint.g == b.tint.g && a.tint.b == b.tint.b && a.tint.a == b.tint.a;
 }
 
 // The triangle's width and height in whole pixels, as SDL's software renderer sizes the rectangle of
@@ -160,6 +182,7 @@ void cutExtent(const TriangleRef& t, int extent[2]) {
 }
 
 bool sameTriangle(const TriangleRef& a, const TriangleRef& b, float cells) {
+    if (a.copy && b.copy) return a.serial == b.serial && sameCopy(*a.copy, *b.copy);
     if (!(a.serial == b.serial && sameVertex(*a.v[0], *b.v[0], cells) &&
           sameVertex(*a.v[1], *b.v[1], cells) && sameVertex(*a.v[2], *b.v[2], cells)))
         return false;
@@ -328,7 +351,10 @@ public:
     void setPartialRedraw(bool enabled) override { partialRedraw_ = enabled; }
 
     void setDirectCopies(bool enabled) override {
-        directCopies_ = enabled && software_ && !glWindow_ && blendMatchesSdl();
+        const bool direct = enabled && software_ && !glWindow_ && blendMatchesSdl();
+        // The frame on screen is compared copy by copy only when it was laid the same way.
+        if (direct != directCopies_) shownValid_ = false;
+        directCopies_ = direct;
     }
 
     void drawTexturedQuad(Texture* texture, const Rect& texRect, const Vec2 corners[4],
@@ -709,8 +735,10 @@ private:
     bool changedRects(std::vector<SDL_Rect>& rects) const {
         rects.clear();
         if (!shownValid_ || !(list_.clear == shown_.clear)) return false;
-        const std::vector<TriangleRef> now = trianglesOf(list_);
-        const std::vector<TriangleRef> before = trianglesOf(shown_);
+        // Where the renderer lays the copies itself, a copy is known by what it lays.
+        const bool copiesLaid = software_ && directCopies_;
+        const std::vector<TriangleRef> now = trianglesOf(list_, copiesLaid);
+        const std::vector<TriangleRef> before = trianglesOf(shown_, copiesLaid);
         size_t head = 0;
         while (head < now.size() && head < before.size() && sameTriangle(now[head], before[head], gridCells_))
             ++head;
