@@ -840,11 +840,11 @@ private:
     // bubbles into one box would redraw far more. Above kMaxLooseRects rectangles, overlapping ones are
     // joined first so that the search stays cheap.
     static void mergeRects(std::vector<SDL_Rect>& rects, size_t maxRects) {
-        const auto area = [](const SDL_Rect& r) { return double(r.w) * r.h; };
+        const auto area = [](const SDL_Rect& r) { return int64_t(r.w) * r.h; };
         const auto growth = [&area](const SDL_Rect& a, const SDL_Rect& b) {
-            SDL_Rect joined;
-            SDL_UnionRect(&a, &b, &joined);
-            return area(joined) - area(a) - area(b);
+            const int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+            const int x1 = std::max(a.x + a.w, b.x + b.w), y1 = std::max(a.y + a.h, b.y + b.h);
+            return int64_t(x1 - x0) * (y1 - y0) - area(a) - area(b);
         };
         const auto joinWhere = [&rects](const auto& join) {
             for (bool joined = true; joined;) {
@@ -863,25 +863,50 @@ private:
                 }
             }
         };
-        joinWhere([&growth](const SDL_Rect& a, const SDL_Rect& b) { return growth(a, b) <= 0.0; });
+        joinWhere([&growth](const SDL_Rect& a, const SDL_Rect& b) { return growth(a, b) <= 0; });
         if (rects.size() > kMaxLooseRects)
             joinWhere(
                 [](const SDL_Rect& a, const SDL_Rect& b) { return SDL_HasIntersection(&a, &b) == SDL_TRUE; });
-        while (rects.size() > maxRects) {
-            size_t bestA = 0, bestB = 1;
-            double bestGrowth = growth(rects[0], rects[1]);
-            for (size_t a = 0; a < rects.size(); ++a) {
-                for (size_t b = a + 1; b < rects.size(); ++b) {
-                    const double g = growth(rects[a], rects[b]);
-                    if (g < bestGrowth) {
-                        bestGrowth = g;
-                        bestA = a;
-                        bestB = b;
-                    }
-                }
+        if (rects.size() <= maxRects) return;
+        // The pair whose join adds the fewest pixels (the first such pair in order) is joined, again
+        // and again. Each rectangle keeps its best partner after it, so a join only looks again at
+        // the rectangles whose partner it changed.
+        struct Partner {
+            int64_t growth = 0;
+            size_t index = 0;
+        };
+        std::vector<Partner> best(rects.size());
+        const auto findBest = [&](size_t a) {
+            best[a] = Partner{growth(rects[a], rects[a + 1]), a + 1};
+            for (size_t b = a + 2; b < rects.size(); ++b) {
+                const int64_t g = growth(rects[a], rects[b]);
+                if (g < best[a].growth) best[a] = Partner{g, b};
             }
+        };
+        for (size_t a = 0; a + 1 < rects.size(); ++a) findBest(a);
+        while (rects.size() > maxRects) {
+            size_t bestA = 0;
+            for (size_t a = 1; a + 1 < rects.size(); ++a)
+                if (best[a].growth < best[bestA].growth) bestA = a;
+            const size_t bestB = best[bestA].index;
             SDL_UnionRect(&rects[bestA], &rects[bestB], &rects[bestA]);
             rects.erase(rects.begin() + std::ptrdiff_t(bestB));
+            best.erase(best.begin() + std::ptrdiff_t(bestB)); // the last one's entry stays unused
+            for (size_t a = 0; a + 1 < rects.size(); ++a) {
+                Partner& p = best[a];
+                if (a == bestA || p.index == bestA || p.index == bestB) {
+                    // Its partner grew or went: looked for again. (A partner past the one that went
+                    // moved down by one with the rest.)
+                    findBest(a);
+                    continue;
+                }
+                if (p.index > bestB) --p.index;
+                if (a < bestA) {
+                    // The joined rectangle may now be a better partner; the first of equals stays.
+                    const int64_t g = growth(rects[a], rects[bestA]);
+                    if (g < p.growth || (g == p.growth && bestA < p.index)) p = Partner{g, bestA};
+                }
+            }
         }
     }
 
