@@ -242,6 +242,26 @@ SHOOTPOP_AVX2 void blendRowTintedAvx2(const uint8_t* src, uint8_t* dst, int w, c
     if (x < w) blendRowTinted(src + 4 * x, dst + 4 * x, w - x, mod);
 }
 
+// One row of RGBA pixels into XRGB ones, eight at a time: one byte shuffle swaps R and B and keeps
+// alpha in the top byte or puts 0 there. Plain stores: the changed parts are mostly a bubble wide, and
+// rows that short written past the cache cost more than through it.
+SHOOTPOP_AVX2 void copyRowToXrgbAvx2(const uint8_t* s, uint8_t* d, int w, bool padZero) {
+    const char top = padZero ? char(-128) : 3; // -128: the shuffle writes 0
+    const __m128i half = _mm_setr_epi8(2, 1, 0, top, 6, 5, 4, char(top + 4), 10, 9, 8, char(top + 8), 14, 13,
+                                       12, char(top + 12));
+    const __m256i order = _mm256_broadcastsi128_si256(half);
+    int x = 0;
+    for (; x + 8 <= w; x += 8) {
+        const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + 4 * x));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + 4 * x), _mm256_shuffle_epi8(p, order));
+    }
+    for (; x < w; ++x) {
+        const uint32_t p = load(s + 4 * x);
+        store(d + 4 * x,
+              ((p & 0xFF) << 16) | (p & 0xFF00) | ((p >> 16) & 0xFF) | (padZero ? 0u : p & 0xFF000000u));
+    }
+}
+
 // True where the processor has AVX2 (asked once).
 bool hasAvx2() {
     static const bool has = __builtin_cpu_supports("avx2");
@@ -305,6 +325,14 @@ void setWideLoops(bool enabled) {
 }
 
 void copyToXrgb(const Block& src, const Block& dst, int w, int h, bool padZero) {
+#ifdef SHOOTPOP_BLEND_AVX2
+    if (wideLoops && hasAvx2()) {
+        for (int y = 0; y < h; ++y)
+            copyRowToXrgbAvx2(src.pixels + ptrdiff_t(y) * src.pitch, dst.pixels + ptrdiff_t(y) * dst.pitch, w,
+                              padZero);
+        return;
+    }
+#endif
     for (int y = 0; y < h; ++y) {
         const uint8_t* s = src.pixels + ptrdiff_t(y) * src.pitch;
         uint8_t* d = dst.pixels + ptrdiff_t(y) * dst.pitch;
