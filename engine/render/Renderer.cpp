@@ -846,12 +846,17 @@ private:
             const int x1 = std::max(a.x + a.w, b.x + b.w), y1 = std::max(a.y + a.h, b.y + b.h);
             return int64_t(x1 - x0) * (y1 - y0) - area(a) - area(b);
         };
-        const auto joinWhere = [&rects](const auto& join) {
+        // Both joins below take only rectangles that touch or overlap: a pair with a gap between them
+        // is passed over without working out more.
+        const auto apart = [](const SDL_Rect& p, const SDL_Rect& q) {
+            return q.x > p.x + p.w || p.x > q.x + q.w || q.y > p.y + p.h || p.y > q.y + q.h;
+        };
+        const auto joinWhere = [&rects, &apart](const auto& join) {
             for (bool joined = true; joined;) {
                 joined = false;
                 for (size_t a = 0; a < rects.size(); ++a) {
                     for (size_t b = a + 1; b < rects.size();) {
-                        if (join(rects[a], rects[b])) {
+                        if (!apart(rects[a], rects[b]) && join(rects[a], rects[b])) {
                             SDL_UnionRect(&rects[a], &rects[b], &rects[a]);
                             rects[b] = rects.back();
                             rects.pop_back();
@@ -863,6 +868,16 @@ private:
                 }
             }
         };
+        // Neighbours in the list are mostly one shape's old and new place: one pass joins those first,
+        // which leaves fewer for the search over every pair.
+        size_t kept = 0;
+        for (size_t i = 0; i < rects.size(); ++i) {
+            if (kept > 0 && !apart(rects[kept - 1], rects[i]) && growth(rects[kept - 1], rects[i]) <= 0)
+                SDL_UnionRect(&rects[kept - 1], &rects[i], &rects[kept - 1]);
+            else
+                rects[kept++] = rects[i];
+        }
+        rects.resize(kept);
         joinWhere([&growth](const SDL_Rect& a, const SDL_Rect& b) { return growth(a, b) <= 0; });
         if (rects.size() > kMaxLooseRects)
             joinWhere(
