@@ -283,7 +283,7 @@ void ArmatureAnimation::flushPose() {
 
 void ArmatureAnimation::applyBonePose(size_t i, double time, float blend) {
     Bone* bone = armature_->getBones()[i];
-    BonePose target = bone->data_->rest;
+    BonePose target;
     if (movement_ && i < timelineOf_.size() && timelineOf_[i]) {
         int key = 0;
         target = evaluate(*timelineOf_[i], time, key);
@@ -291,6 +291,8 @@ void ArmatureAnimation::applyBonePose(size_t i, double time, float blend) {
             bone->lastKey_ = key;
             if (!bone->forced_) bone->setShownIndex(timelineOf_[i]->keys[size_t(key)].displayIndex);
         }
+    } else {
+        target = bone->data_->rest;
     }
     bone->pose_ = blend < 1.f && i < blendFrom_.size() ? lerp(blendFrom_[i], target, blend) : target;
 }
