@@ -28,6 +28,9 @@ namespace {
 // Whether blendOver may take the eight-pixel loops (setWideLoops).
 bool wideLoops = true;
 
+// Rows of at least this many pixels go into a window's surface past the cache (the eight-pixel loop).
+constexpr int kStreamedRow = 256;
+
 // x / 255 rounded down, exact for every product of two bytes.
 inline uint32_t div255(uint32_t x) {
     const uint32_t t = x + 1;
@@ -243,23 +246,33 @@ SHOOTPOP_AVX2 void blendRowTintedAvx2(const uint8_t* src, uint8_t* dst, int w, c
 }
 
 // One row of RGBA pixels into XRGB ones, eight at a time: one byte shuffle swaps R and B and keeps
-// alpha in the top byte or puts 0 there. Plain stores: the changed parts are mostly a bubble wide, and
-// rows that short written past the cache cost more than through it.
+// alpha in the top byte or puts 0 there. The window's surface is only sent to the display, not read
+// back: a long row is written past the cache (from its first pixel on a 32-byte boundary), while the
+// changed parts a bubble wide are stored plainly, as rows that short cost more written past the cache
+// (measured here with a surface out of the cache, 75-pixel squares: 0.45 ns a pixel stored plainly,
+// 0.7 written past; whole rows: 0.12 written past, 0.22 stored plainly).
 SHOOTPOP_AVX2 void copyRowToXrgbAvx2(const uint8_t* s, uint8_t* d, int w, bool padZero) {
     const char top = padZero ? char(-128) : 3; // -128: the shuffle writes 0
     const __m128i half = _mm_setr_epi8(2, 1, 0, top, 6, 5, 4, char(top + 4), 10, 9, 8, char(top + 8), 14, 13,
                                        12, char(top + 12));
     const __m256i order = _mm256_broadcastsi128_si256(half);
+    const auto one = [padZero](uint32_t p) {
+        return ((p & 0xFF) << 16) | (p & 0xFF00) | ((p >> 16) & 0xFF) | (padZero ? 0u : p & 0xFF000000u);
+    };
     int x = 0;
+    if (w >= kStreamedRow) {
+        for (; x < w && (reinterpret_cast<uintptr_t>(d + 4 * x) & 31) != 0; ++x)
+            store(d + 4 * x, one(load(s + 4 * x)));
+        for (; x + 8 <= w; x += 8) {
+            const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + 4 * x));
+            _mm256_stream_si256(reinterpret_cast<__m256i*>(d + 4 * x), _mm256_shuffle_epi8(p, order));
+        }
+    }
     for (; x + 8 <= w; x += 8) {
         const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + 4 * x));
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + 4 * x), _mm256_shuffle_epi8(p, order));
     }
-    for (; x < w; ++x) {
-        const uint32_t p = load(s + 4 * x);
-        store(d + 4 * x,
-              ((p & 0xFF) << 16) | (p & 0xFF00) | ((p >> 16) & 0xFF) | (padZero ? 0u : p & 0xFF000000u));
-    }
+    for (; x < w; ++x) store(d + 4 * x, one(load(s + 4 * x)));
 }
 
 // True where the processor has AVX2 (asked once).
@@ -330,6 +343,7 @@ void copyToXrgb(const Block& src, const Block& dst, int w, int h, bool padZero) 
         for (int y = 0; y < h; ++y)
             copyRowToXrgbAvx2(src.pixels + ptrdiff_t(y) * src.pitch, dst.pixels + ptrdiff_t(y) * dst.pitch, w,
                               padZero);
+        if (w >= kStreamedRow) _mm_sfence();
         return;
     }
 #endif

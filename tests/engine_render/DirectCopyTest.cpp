@@ -102,32 +102,38 @@ TEST(BlendLoops, LayPicturesExactlyAsSdlsBlitForEveryTint) {
 }
 
 TEST(BlendLoops, TheFrameGoesIntoAWindowSurfaceAsSdlConvertsIt) {
-    constexpr int kW = 23, kH = 9;
+    constexpr int kW = 300, kH = 9;
+    // A part a bubble wide, and one whose rows are long enough to be written past the cache (from an
+    // odd place, so the rows start off the 32-byte boundary).
+    const SDL_Rect parts[] = {{3, 2, 17, 6}, {1, 3, 297, 4}};
     for (const bool wide : {true, false})
-        for (const Uint32 format : {SDL_PIXELFORMAT_RGB888, SDL_PIXELFORMAT_ARGB8888}) {
-            SCOPED_TRACE(testing::Message()
-                         << (wide ? "wide loops, " : "four-pixel loops, ") << SDL_GetPixelFormatName(format));
-            blend::setWideLoops(wide);
-            Surface frame = makeSurface(kW, kH), unused = makeSurface(kW, kH);
-            fillPictureAndFrame(frame.get(), unused.get(), 99);
-            Surface theirs = makeSurface(kW, kH, format), ours = makeSurface(kW, kH, format);
-            // A window surface as SDL makes and fills it: the unused byte of XRGB is 0.
-            SDL_FillRect(theirs.get(), nullptr, 0);
-            SDL_FillRect(ours.get(), nullptr, 0x12345678u);
-            SDL_SetSurfaceBlendMode(frame.get(), SDL_BLENDMODE_NONE);
-            SDL_Rect part{3, 2, 17, 6};
-            SDL_Rect to = part;
-            ASSERT_EQ(SDL_BlitSurface(frame.get(), &part, theirs.get(), &to), 0);
-            blend::copyToXrgb(blockOf(frame.get(), part.x, part.y), blockOf(ours.get(), part.x, part.y),
-                              part.w, part.h, format == SDL_PIXELFORMAT_RGB888);
-            for (int y = part.y; y < part.y + part.h; ++y)
-                for (int x = part.x; x < part.x + part.w; ++x)
-                    EXPECT_EQ(static_cast<uint32_t*>(ours->pixels)[y * ours->pitch / 4 + x],
-                              static_cast<uint32_t*>(theirs->pixels)[y * theirs->pitch / 4 + x])
-                        << "at " << x << "," << y;
-            // Outside the part nothing is written.
-            EXPECT_EQ(static_cast<uint32_t*>(ours->pixels)[0], 0x12345678u);
-        }
+        for (const SDL_Rect& part : parts)
+            for (const Uint32 format : {SDL_PIXELFORMAT_RGB888, SDL_PIXELFORMAT_ARGB8888}) {
+                SCOPED_TRACE(testing::Message() << (wide ? "wide loops, " : "four-pixel loops, ") << part.w
+                                                << " wide, " << SDL_GetPixelFormatName(format));
+                blend::setWideLoops(wide);
+                Surface frame = makeSurface(kW, kH), unused = makeSurface(kW, kH);
+                fillPictureAndFrame(frame.get(), unused.get(), 99);
+                Surface theirs = makeSurface(kW, kH, format), ours = makeSurface(kW, kH, format);
+                // A window surface as SDL makes and fills it: the unused byte of XRGB is 0.
+                SDL_FillRect(theirs.get(), nullptr, 0);
+                SDL_FillRect(ours.get(), nullptr, 0x12345678u);
+                SDL_SetSurfaceBlendMode(frame.get(), SDL_BLENDMODE_NONE);
+                SDL_Rect from = part, to = part;
+                ASSERT_EQ(SDL_BlitSurface(frame.get(), &from, theirs.get(), &to), 0);
+                blend::copyToXrgb(blockOf(frame.get(), part.x, part.y), blockOf(ours.get(), part.x, part.y),
+                                  part.w, part.h, format == SDL_PIXELFORMAT_RGB888);
+                int differing = 0;
+                for (int y = part.y; y < part.y + part.h; ++y)
+                    for (int x = part.x; x < part.x + part.w; ++x)
+                        differing += static_cast<uint32_t*>(ours->pixels)[y * ours->pitch / 4 + x] !=
+                                     static_cast<uint32_t*>(theirs->pixels)[y * theirs->pitch / 4 + x];
+                EXPECT_EQ(differing, 0);
+                // Outside the part nothing is written.
+                EXPECT_EQ(static_cast<uint32_t*>(ours->pixels)[0], 0x12345678u);
+                EXPECT_EQ(static_cast<uint32_t*>(ours->pixels)[(part.y + part.h) * ours->pitch / 4 - 1],
+                          0x12345678u);
+            }
     blend::setWideLoops(true);
 }
 
