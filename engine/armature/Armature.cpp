@@ -135,15 +135,14 @@ void Armature::draw(Renderer& renderer, const AffineTransform& transform, float 
     if (!shownValid_) {
         shownBones_.clear();
         for (Bone* bone : drawOrder_)
-            if (bone->getDisplay(bone->displayIndex_)) shownBones_.push_back(bone);
+            if (Node* display = bone->getDisplay(bone->displayIndex_)) shownBones_.push_back({bone, display});
         shownValid_ = true;
     }
     const AffineTransform toScreen = transform.concat(getArmatureToNodeTransform());
-    for (Bone* bone : shownBones_) {
+    for (const auto& [bone, display] : shownBones_) {
         // The pose is applied: the bone's own fields are current.
-        Node* display = bone->getDisplay(bone->displayIndex_);
         const float shown = opacity * bone->cascadedOpacity_;
-        if (!display || shown <= 0.f) continue;
+        if (shown <= 0.f) continue;
         // Display nodes live in the bone's content space, whose centre is the joint.
         const Size& size = bone->getContentSize();
         const AffineTransform boneSpace =

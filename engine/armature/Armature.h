@@ -71,9 +71,13 @@ private:
     std::vector<Bone*> bones_;
     // Bones in drawing order: z-order, then file order.
     std::vector<Bone*> drawOrder_;
-    // The bones of drawOrder_ that show a display node (most bones of an idle armature show none), kept
-    // until a bone's shown display changes.
-    std::vector<Bone*> shownBones_;
+    // The bones of drawOrder_ that show a display node (most bones of an idle armature show none) and
+    // that node, kept until a bone's shown display changes.
+    struct ShownBone {
+        Bone* bone;
+        Node* display;
+    };
+    std::vector<ShownBone> shownBones_;
     bool shownValid_ = false;
     std::unique_ptr<ArmatureAnimation> animation_;
     Rect restBox_;
