@@ -335,8 +335,9 @@ TEST_F(ArmatureTest, BonesAMovementLeavesAloneHoldTheirRestPoseAndTheShownDispla
     frames(1);
     ASSERT_EQ(renderer.quads.size(), 2u);
     const armtest::Quad restBody = renderer.quads[0];
-    Armature* atRest = Armature::create("walker");
-    ASSERT_NE(atRest, nullptr);
+    // Held past the frame's end: it is looked at through the whole test.
+    const RefPtr<Armature> atRest = Armature::create("walker");
+    ASSERT_NE(atRest.get(), nullptr);
     const auto expectTransform = [](const AffineTransform& got, const AffineTransform& want,
                                     const char* what) {
         EXPECT_NEAR(got.a, want.a, 1e-4f) << what;
@@ -362,7 +363,7 @@ TEST_F(ArmatureTest, BonesAMovementLeavesAloneHoldTheirRestPoseAndTheShownDispla
         posed->getAnimation()->play("spin");
         posed->getAnimation()->gotoAndPause(armature->getAnimation()->getCurrentFrame());
         for (const char* bone : {"body", "arm", "slot"}) {
-            const Armature* want = std::strcmp(bone, "arm") == 0 ? posed : atRest;
+            const Armature* want = std::strcmp(bone, "arm") == 0 ? posed : atRest.get();
             expectTransform(armature->getBone(bone)->getNodeToArmatureTransform(),
                             want->getBone(bone)->getNodeToArmatureTransform(), bone);
         }
