@@ -249,8 +249,9 @@ SHOOTPOP_AVX2 void blendRowTintedAvx2(const uint8_t* src, uint8_t* dst, int w, c
 // alpha in the top byte or puts 0 there. The window's surface is only sent to the display, not read
 // back: a long row is written past the cache (from its first pixel on a 32-byte boundary), while the
 // changed parts a bubble wide are stored plainly, as rows that short cost more written past the cache
-// (measured here with a surface out of the cache, 75-pixel squares: 0.45 ns a pixel stored plainly,
-// 0.7 written past; whole rows: 0.12 written past, 0.22 stored plainly).
+// (measured here with a surface out of the cache: 75-pixel squares 0.45 ns a pixel stored plainly, 0.6
+// to 0.9 through the four-pixel loop written past the cache; whole rows 0.12 written past, 0.22 stored
+// plainly).
 SHOOTPOP_AVX2 void copyRowToXrgbAvx2(const uint8_t* s, uint8_t* d, int w, bool padZero) {
     const char top = padZero ? char(-128) : 3; // -128: the shuffle writes 0
     const __m128i half = _mm_setr_epi8(2, 1, 0, top, 6, 5, 4, char(top + 4), 10, 9, 8, char(top + 8), 14, 13,
