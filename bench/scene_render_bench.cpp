@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -85,6 +86,55 @@ void runScreen(benchmark::State& state, Screen screen, Backend backend, bool par
     state.counters["redrawn_share"] = stats.pixelsRedrawn / (720.0 * 1280.0);
 }
 
+// Level 10 as `scripts/compare-cost` plays it in the window, drawn off-screen: from the level's start
+// (its opening scroll drawn too), each iteration one frame of the ten seconds the script measures after
+// its three-second warm-up, with a shot straight up once a second when `shooting`. The counters give
+// the CPU seconds those 600 frames cost in all (logic, scene walk and drawing; the window's own copy
+// and sending are not in it) and the share of the frame redrawn in all.
+void runPlay(benchmark::State& state, bool shooting) {
+    eng::setLogLevel(eng::LogLevel::Error);
+    const gametest::ScopedGameWorld world(resourceRoot(), "render-bench-play");
+    if (!world.isOpen()) {
+        state.SkipWithError(world.error().c_str());
+        return;
+    }
+    std::unique_ptr<eng::Renderer> renderer = makeRenderer(Backend::Offscreen);
+    eng::Director* director = eng::Director::getInstance();
+    srand48(1);
+    director->setRenderer(renderer.get());
+    gametest::replaceWithLevel(10);
+    constexpr int kWarmUp = 180, kShotEvery = 60;
+    for (int i = 1; i < kWarmUp; ++i) director->step(kFrame);
+    // Above the launcher, where the script clicks (the window's middle, five sixteenths down).
+    const eng::Vec2 aim(360.f, 1280.f - 400.f);
+    eng::TouchDispatcher& touches = *director->getTouchDispatcher();
+    double redrawn = 0.0;
+    int frame = 0;
+    const std::clock_t start = std::clock();
+    for (auto _ : state) {
+        const bool shot = shooting && frame % kShotEvery == 0;
+        if (shot) {
+            touches.touchBegan(0, aim);
+            touches.touchMoved(0, aim);
+        }
+        director->step(kFrame);
+        if (shot) touches.touchEnded(0, aim);
+        redrawn += renderer->getLastFrameStats().pixelsRedrawn / (720.0 * 1280.0);
+        ++frame;
+    }
+    const double seconds = double(std::clock() - start) / CLOCKS_PER_SEC;
+    director->setRenderer(nullptr);
+    state.counters["cpu_s_per_600"] = frame > 0 ? seconds * 600.0 / frame : 0.0;
+    state.counters["frames_redrawn"] = redrawn;
+}
+
+void BM_Level10Offscreen_Idle(benchmark::State& state) {
+    runPlay(state, false);
+}
+void BM_Level10Offscreen_Shooting(benchmark::State& state) {
+    runPlay(state, true);
+}
+
 void BM_TallLevelOffscreen(benchmark::State& state) {
     runScreen(state, Screen::TallLevel, Backend::Offscreen);
 }
@@ -109,6 +159,8 @@ void BM_TallLevelGlWindow(benchmark::State& state) {
 void BM_MainMenuGlWindow(benchmark::State& state) {
     runScreen(state, Screen::MainMenu, Backend::GlWindow);
 }
+BENCHMARK(BM_Level10Offscreen_Idle)->Unit(benchmark::kMillisecond)->Iterations(600);
+BENCHMARK(BM_Level10Offscreen_Shooting)->Unit(benchmark::kMillisecond)->Iterations(600);
 BENCHMARK(BM_TallLevelOffscreen)->Unit(benchmark::kMillisecond)->Iterations(300);
 BENCHMARK(BM_TallLevelOffscreen_Whole)->Unit(benchmark::kMillisecond)->Iterations(300);
 BENCHMARK(BM_TallLevelOffscreen_WholeThroughSdl)->Unit(benchmark::kMillisecond)->Iterations(300);

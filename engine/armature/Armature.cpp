@@ -132,15 +132,21 @@ void Armature::flushPose() {
 
 void Armature::draw(Renderer& renderer, const AffineTransform& transform, float opacity) {
     flushPose();
+    if (!shownValid_) {
+        shownBones_.clear();
+        for (Bone* bone : drawOrder_)
+            if (Node* display = bone->getDisplay(bone->displayIndex_)) shownBones_.push_back({bone, display});
+        shownValid_ = true;
+    }
     const AffineTransform toScreen = transform.concat(getArmatureToNodeTransform());
-    for (Bone* bone : drawOrder_) {
-        Node* display = bone->getDisplayNode();
-        const float shown = opacity * bone->getCascadedOpacity();
-        if (!display || shown <= 0.f) continue;
+    for (const auto& [bone, display] : shownBones_) {
+        // The pose is applied: the bone's own fields are current.
+        const float shown = opacity * bone->cascadedOpacity_;
+        if (shown <= 0.f) continue;
         // Display nodes live in the bone's content space, whose centre is the joint.
         const Size& size = bone->getContentSize();
-        const AffineTransform boneSpace = toScreen.concat(bone->getNodeToArmatureTransform())
-                                              .concat(translation(-size.width * 0.5f, -size.height * 0.5f));
+        const AffineTransform boneSpace =
+            toScreen.concat(bone->toArmature_).concat(translation(-size.width * 0.5f, -size.height * 0.5f));
         display->visit(renderer, boneSpace, shown);
     }
 }

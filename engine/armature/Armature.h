@@ -63,12 +63,22 @@ private:
     bool initWithData(std::shared_ptr<const ArmatureData> data);
     // Recomputes every bone's transform from its pose (parents first).
     void updateBoneTransforms();
+    // A bone changed which display it shows, or a display changed: the bones drawn are found again.
+    void forgetShownBones() { shownValid_ = false; }
 
     std::shared_ptr<const ArmatureData> data_;
     std::vector<std::unique_ptr<Bone>> ownedBones_;
     std::vector<Bone*> bones_;
     // Bones in drawing order: z-order, then file order.
     std::vector<Bone*> drawOrder_;
+    // The bones of drawOrder_ that show a display node (most bones of an idle armature show none) and
+    // that node, kept until a bone's shown display changes.
+    struct ShownBone {
+        Bone* bone;
+        Node* display;
+    };
+    std::vector<ShownBone> shownBones_;
+    bool shownValid_ = false;
     std::unique_ptr<ArmatureAnimation> animation_;
     Rect restBox_;
 };

@@ -110,12 +110,18 @@ void ArmatureAnimation::start(const MovementData* movement, int durationTo, int 
 
     timelineOf_.assign(bones.size(), nullptr);
     for (const BoneTimeline& t : movement->timelines) timelineOf_[size_t(t.bone)] = &t;
+    movingBones_.clear();
+    std::vector<bool> moving(bones.size(), false);
     for (size_t i = 0; i < bones.size(); ++i) {
         Bone* bone = bones[i];
         bone->lastKey_ = -1;
         // Bones the movement leaves alone go back to their rest display.
-        if (!timelineOf_[i] && !bone->forced_) bone->displayIndex_ = bone->data_->displayIndex;
+        if (!timelineOf_[i] && !bone->forced_) bone->setShownIndex(bone->data_->displayIndex);
+        const int parent = bone->data_->parent;
+        moving[i] = timelineOf_[i] || (parent >= 0 && moving[size_t(parent)]);
+        if (moving[i]) movingBones_.push_back(i);
     }
+    restApplied_ = false;
     applyPose();
 }
 
@@ -127,6 +133,7 @@ void ArmatureAnimation::stop() {
     currentMovementID_.clear();
     playing_ = paused_ = complete_ = startPending_ = false;
     blendLeft_ = 0.0;
+    restApplied_ = false;
 }
 
 void ArmatureAnimation::pause() {
@@ -274,22 +281,43 @@ void ArmatureAnimation::flushPose() {
     applyPoseAt(pendingTime_, pendingBlend_);
 }
 
+void ArmatureAnimation::applyBonePose(size_t i, double time, float blend) {
+    Bone* bone = armature_->getBones()[i];
+    BonePose target;
+    if (movement_ && i < timelineOf_.size() && timelineOf_[i]) {
+        int key = 0;
+        target = evaluate(*timelineOf_[i], time, key);
+        if (key != bone->lastKey_) {
+            bone->lastKey_ = key;
+            if (!bone->forced_) bone->setShownIndex(timelineOf_[i]->keys[size_t(key)].displayIndex);
+        }
+    } else {
+        target = bone->data_->rest;
+    }
+    bone->pose_ = blend < 1.f && i < blendFrom_.size() ? lerp(blendFrom_[i], target, blend) : target;
+}
+
 void ArmatureAnimation::applyPoseAt(double time, float blend) {
     const std::vector<Bone*>& bones = armature_->getBones();
-    for (size_t i = 0; i < bones.size(); ++i) {
-        Bone* bone = bones[i];
-        BonePose target = bone->data_->rest;
-        if (movement_ && i < timelineOf_.size() && timelineOf_[i]) {
-            int key = 0;
-            target = evaluate(*timelineOf_[i], time, key);
-            if (key != bone->lastKey_) {
-                bone->lastKey_ = key;
-                if (!bone->forced_) bone->displayIndex_ = timelineOf_[i]->keys[size_t(key)].displayIndex;
-            }
-        }
-        bone->pose_ = blend < 1.f && i < blendFrom_.size() ? lerp(blendFrom_[i], target, blend) : target;
+    if (restApplied_ && movement_ && blend >= 1.f) {
+        // The bones left alone would get their rest pose again, the same to the bit, under parents that
+        // keep theirs: their transforms would not change, so only the moving bones are worked out.
+        for (size_t i : movingBones_) applyBonePose(i, time, blend);
+        for (size_t i : movingBones_) bones[i]->updateTransform();
+        return;
     }
+    for (size_t i = 0; i < bones.size(); ++i) applyBonePose(i, time, blend);
     armature_->updateBoneTransforms();
+    if (!movement_ || blend < 1.f) return;
+    // From here on the bones left alone hold still: they count as unchanged for the bones under them.
+    restApplied_ = true;
+    size_t next = 0;
+    for (size_t i = 0; i < bones.size(); ++i) {
+        if (next < movingBones_.size() && movingBones_[next] == i)
+            ++next;
+        else
+            bones[i]->changed_ = false;
+    }
 }
 
 } // namespace eng

@@ -109,6 +109,8 @@ private:
     // Sets every bone's pose for the playhead (and the blend), then the bones' transforms.
     void applyPose();
     void applyPoseAt(double time, float blend);
+    // Sets bone `i`'s pose for the playhead `time` and the blend (its display too, at a new key frame).
+    void applyBonePose(size_t i, double time, float blend);
     // Notes the pose of the playhead (and the blend) as it is now, to be applied when someone looks.
     void deferPose();
     // Applies a pose noted by deferPose, if any.
@@ -119,6 +121,12 @@ private:
     std::string currentMovementID_;
     // Timeline of each bone in the current movement, or null.
     std::vector<const BoneTimeline*> timelineOf_;
+    // Bones whose transform the movement can change: those with a timeline and the bones under them, in
+    // file order (parents first). The others keep their rest pose once it is applied without a blend.
+    std::vector<size_t> movingBones_;
+    // True once every bone the movement leaves alone holds its rest pose and transform: later poses
+    // work out the moving bones only.
+    bool restApplied_ = false;
     // Poses the blend starts from.
     std::vector<BonePose> blendFrom_;
     double blendTotal_ = 0.0;

@@ -110,6 +110,7 @@ void Bone::setDisplayAt(int index, Node* display, bool fromFile) {
     }
     displays_[size_t(index)] = display;
     fromFile_[size_t(index)] = fromFile;
+    armature_->forgetShownBones();
     if (old) {
         if (old->isRunning()) old->onExit();
         old->cleanup();
@@ -148,8 +149,14 @@ void Bone::changeDisplayWithIndex(int index, bool force) {
     }
     // A pose still to be applied belongs before this choice, as it came first.
     armature_->flushPose();
-    displayIndex_ = index;
+    setShownIndex(index);
     forced_ = force;
+}
+
+void Bone::setShownIndex(int index) {
+    if (index == displayIndex_) return;
+    displayIndex_ = index;
+    armature_->forgetShownBones();
 }
 
 void Bone::updateTransform() {

@@ -72,6 +72,8 @@ private:
     // Drops display `index` and puts `display` there (null for an empty slot).
     void setDisplayAt(int index, Node* display, bool fromFile);
     bool acceptsDisplay(Node* display, int index) const;
+    // Shows display `index` (-1: none), telling the armature when that changes what it draws.
+    void setShownIndex(int index);
     // Recomputes the transform and opacity from the pose and the parent's (parents first). A bone whose
     // pose is bit for bit the one it last computed from, under a parent that kept its own, keeps them.
     void updateTransform();

@@ -14,11 +14,22 @@
 #include <emmintrin.h>
 #include <xmmintrin.h>
 #define SHOOTPOP_BLEND_SSE2 1
+#if (defined(__GNUC__) || defined(__clang__)) && defined(__x86_64__)
+// Eight pixels at a time where the processor has AVX2, chosen when the program runs.
+#include <immintrin.h>
+#define SHOOTPOP_BLEND_AVX2 1
+#endif
 #endif
 
 namespace eng::blend {
 
 namespace {
+
+// Whether blendOver may take the eight-pixel loops (setWideLoops).
+bool wideLoops = true;
+
+// Rows of at least this many pixels go into a window's surface past the cache (the eight-pixel loop).
+constexpr int kStreamedRow = 256;
 
 // x / 255 rounded down, exact for every product of two bytes.
 inline uint32_t div255(uint32_t x) {
@@ -149,6 +160,130 @@ void blendRowTinted(const uint8_t* src, uint8_t* dst, int w, const uint32_t mod[
 
 #endif
 
+#ifdef SHOOTPOP_BLEND_AVX2
+
+// The same sums as the SSE2 loops, eight pixels at a time (AVX2 works each 128-bit half alike, so the
+// unpacking and packing below keep every pixel in its place).
+#define SHOOTPOP_AVX2 __attribute__((target("avx2")))
+
+SHOOTPOP_AVX2 inline __m256i div255x16(__m256i x) {
+    const __m256i t = _mm256_add_epi16(x, _mm256_set1_epi16(1));
+    return _mm256_srli_epi16(_mm256_add_epi16(_mm256_srli_epi16(t, 8), t), 8);
+}
+
+SHOOTPOP_AVX2 inline __m256i alphaLanes8(__m256i x) {
+    return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(x, 0xFF), 0xFF);
+}
+
+SHOOTPOP_AVX2 inline __m256i plainHalf8(__m256i s, __m256i d) {
+    const __m256i a = alphaLanes8(s);
+    const __m256i alphaLane = _mm256_set_epi16(255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0);
+    const __m256i m = _mm256_or_si256(a, alphaLane);
+    const __m256i inv = _mm256_xor_si256(a, _mm256_set1_epi16(255));
+    return _mm256_add_epi16(_mm256_srli_epi16(_mm256_mullo_epi16(s, m), 8),
+                            _mm256_srli_epi16(_mm256_mullo_epi16(d, inv), 8));
+}
+
+SHOOTPOP_AVX2 inline __m256i tintedHalf8(__m256i s, __m256i d, __m256i mod) {
+    const __m256i s1 = div255x16(_mm256_mullo_epi16(s, mod));
+    const __m256i alphaLane = _mm256_set_epi16(255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0);
+    const __m256i a = alphaLanes8(s1);
+    const __m256i s2 = div255x16(_mm256_mullo_epi16(s1, _mm256_or_si256(a, alphaLane)));
+    const __m256i inv = _mm256_sub_epi16(_mm256_set1_epi16(255), a);
+    return _mm256_add_epi16(s2, div255x16(_mm256_mullo_epi16(d, inv)));
+}
+
+SHOOTPOP_AVX2 void blendRowPlainAvx2(const uint8_t* src, uint8_t* dst, int w) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i alphaMask = _mm256_set1_epi32(int(0xFF000000u));
+    int x = 0;
+    for (; x + 8 <= w; x += 8) {
+        const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + 4 * x));
+        const __m256i sa = _mm256_and_si256(s, alphaMask);
+        const __m256i clear = _mm256_cmpeq_epi32(sa, zero);
+        const __m256i opaque = _mm256_cmpeq_epi32(sa, alphaMask);
+        const unsigned clearBits = unsigned(_mm256_movemask_epi8(clear));
+        const unsigned opaqueBits = unsigned(_mm256_movemask_epi8(opaque));
+        if (clearBits == 0xFFFFFFFFu) continue;
+        __m256i* out = reinterpret_cast<__m256i*>(dst + 4 * x);
+        if (opaqueBits == 0xFFFFFFFFu) {
+            _mm256_storeu_si256(out, s);
+            continue;
+        }
+        const __m256i d = _mm256_loadu_si256(out);
+        const __m256i lo = plainHalf8(_mm256_unpacklo_epi8(s, zero), _mm256_unpacklo_epi8(d, zero));
+        const __m256i hi = plainHalf8(_mm256_unpackhi_epi8(s, zero), _mm256_unpackhi_epi8(d, zero));
+        const __m256i mixed = _mm256_packus_epi16(lo, hi);
+        const __m256i keep = _mm256_or_si256(clear, opaque);
+        const __m256i result =
+            _mm256_or_si256(_mm256_andnot_si256(keep, mixed),
+                            _mm256_or_si256(_mm256_and_si256(clear, d), _mm256_and_si256(opaque, s)));
+        _mm256_storeu_si256(out, result);
+    }
+    if (x < w) blendRowPlain(src + 4 * x, dst + 4 * x, w - x);
+}
+
+SHOOTPOP_AVX2 void blendRowTintedAvx2(const uint8_t* src, uint8_t* dst, int w, const uint32_t mod[4]) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i alphaMask = _mm256_set1_epi32(int(0xFF000000u));
+    const short m0 = short(mod[0]), m1 = short(mod[1]), m2 = short(mod[2]), m3 = short(mod[3]);
+    const __m256i modLanes = _mm256_set_epi16(m3, m2, m1, m0, m3, m2, m1, m0, m3, m2, m1, m0, m3, m2, m1, m0);
+    int x = 0;
+    for (; x + 8 <= w; x += 8) {
+        const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + 4 * x));
+        if (unsigned(_mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_and_si256(s, alphaMask), zero))) ==
+            0xFFFFFFFFu)
+            continue;
+        __m256i* out = reinterpret_cast<__m256i*>(dst + 4 * x);
+        const __m256i d = _mm256_loadu_si256(out);
+        const __m256i lo =
+            tintedHalf8(_mm256_unpacklo_epi8(s, zero), _mm256_unpacklo_epi8(d, zero), modLanes);
+        const __m256i hi =
+            tintedHalf8(_mm256_unpackhi_epi8(s, zero), _mm256_unpackhi_epi8(d, zero), modLanes);
+        _mm256_storeu_si256(out, _mm256_packus_epi16(lo, hi));
+    }
+    if (x < w) blendRowTinted(src + 4 * x, dst + 4 * x, w - x, mod);
+}
+
+// One row of RGBA pixels into XRGB ones, eight at a time: one byte shuffle swaps R and B and keeps
+// alpha in the top byte or puts 0 there. The window's surface is only sent to the display, not read
+// back: a long row is written past the cache (from its first pixel on a 32-byte boundary), while the
+// changed parts a bubble wide are stored plainly, as rows that short cost more written past the cache
+// (measured here with a surface out of the cache: 75-pixel squares 0.45 ns a pixel stored plainly, 0.6
+// to 0.9 through the four-pixel loop written past the cache; whole rows 0.12 written past, 0.22 stored
+// plainly).
+SHOOTPOP_AVX2 void copyRowToXrgbAvx2(const uint8_t* s, uint8_t* d, int w, bool padZero) {
+    const char top = padZero ? char(-128) : 3; // -128: the shuffle writes 0
+    const __m128i half = _mm_setr_epi8(2, 1, 0, top, 6, 5, 4, char(top + 4), 10, 9, 8, char(top + 8), 14, 13,
+                                       12, char(top + 12));
+    const __m256i order = _mm256_broadcastsi128_si256(half);
+    const auto one = [padZero](uint32_t p) {
+        return ((p & 0xFF) << 16) | (p & 0xFF00) | ((p >> 16) & 0xFF) | (padZero ? 0u : p & 0xFF000000u);
+    };
+    int x = 0;
+    if (w >= kStreamedRow) {
+        for (; x < w && (reinterpret_cast<uintptr_t>(d + 4 * x) & 31) != 0; ++x)
+            store(d + 4 * x, one(load(s + 4 * x)));
+        for (; x + 8 <= w; x += 8) {
+            const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + 4 * x));
+            _mm256_stream_si256(reinterpret_cast<__m256i*>(d + 4 * x), _mm256_shuffle_epi8(p, order));
+        }
+    }
+    for (; x + 8 <= w; x += 8) {
+        const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + 4 * x));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + 4 * x), _mm256_shuffle_epi8(p, order));
+    }
+    for (; x < w; ++x) store(d + 4 * x, one(load(s + 4 * x)));
+}
+
+// True where the processor has AVX2 (asked once).
+bool hasAvx2() {
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+
+#endif
+
 } // namespace
 
 void blendOverScalar(const Block& src, const Block& dst, int w, int h, uint8_t r, uint8_t g, uint8_t b,
@@ -169,6 +304,9 @@ void blendOver(const Block& src, const Block& dst, int w, int h, uint8_t r, uint
 #ifdef SHOOTPOP_BLEND_SSE2
     const bool tinted = (r & g & b) != 255 || a != 255;
     const uint32_t mod[4] = {r, g, b, a};
+#ifdef SHOOTPOP_BLEND_AVX2
+    const bool wide = wideLoops && hasAvx2();
+#endif
     for (int y = 0; y < h; ++y) {
         const uint8_t* s = src.pixels + ptrdiff_t(y) * src.pitch;
         uint8_t* d = dst.pixels + ptrdiff_t(y) * dst.pitch;
@@ -177,6 +315,15 @@ void blendOver(const Block& src, const Block& dst, int w, int h, uint8_t r, uint
             prefetchRow(s + 2 * ptrdiff_t(src.pitch), 4 * w);
             prefetchRow(d + 2 * ptrdiff_t(dst.pitch), 4 * w);
         }
+#ifdef SHOOTPOP_BLEND_AVX2
+        if (wide) {
+            if (tinted)
+                blendRowTintedAvx2(s, d, w, mod);
+            else
+                blendRowPlainAvx2(s, d, w);
+            continue;
+        }
+#endif
         if (tinted)
             blendRowTinted(s, d, w, mod);
         else
@@ -187,7 +334,20 @@ void blendOver(const Block& src, const Block& dst, int w, int h, uint8_t r, uint
 #endif
 }
 
+void setWideLoops(bool enabled) {
+    wideLoops = enabled;
+}
+
 void copyToXrgb(const Block& src, const Block& dst, int w, int h, bool padZero) {
+#ifdef SHOOTPOP_BLEND_AVX2
+    if (wideLoops && hasAvx2()) {
+        for (int y = 0; y < h; ++y)
+            copyRowToXrgbAvx2(src.pixels + ptrdiff_t(y) * src.pitch, dst.pixels + ptrdiff_t(y) * dst.pitch, w,
+                              padZero);
+        if (w >= kStreamedRow) _mm_sfence();
+        return;
+    }
+#endif
     for (int y = 0; y < h; ++y) {
         const uint8_t* s = src.pixels + ptrdiff_t(y) * src.pitch;
         uint8_t* d = dst.pixels + ptrdiff_t(y) * dst.pitch;

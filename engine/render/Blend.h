@@ -21,6 +21,10 @@ void blendOver(const Block& src, const Block& dst, int w, int h, uint8_t r, uint
 void blendOverScalar(const Block& src, const Block& dst, int w, int h, uint8_t r, uint8_t g, uint8_t b,
                      uint8_t a);
 
+/// With false, blendOver and copyToXrgb keep to their four-pixel loops where the processor has
+/// eight-pixel ones (AVX2, used by default): tests check both.
+void setWideLoops(bool enabled);
+
 /// Copies `w` x `h` RGBA pixels into a surface of 32-bit XRGB pixels: SDL_PIXELFORMAT_RGB888 when
 /// `padZero` (the unused top byte 0: SDL's blit keeps the destination's, which is 0 in a window surface
 /// SDL filled or cleared), SDL_PIXELFORMAT_ARGB8888 otherwise (alpha in the top byte).

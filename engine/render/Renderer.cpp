@@ -127,13 +127,17 @@ bool sameVertex(const SDL_Vertex& a, const SDL_Vertex& b, float cells) {
            a.tex_coord.x == b.tex_coord.x && a.tex_coord.y == b.tex_coord.y;
 }
 
-// One triangle of a frame list: the texture's serial and its three vertices.
+// One triangle of a frame list: the texture's serial and its three vertices; for a triangle of a copy
+// the renderer lays itself, that copy (its pixels follow from the copy's rectangles and tint alone).
 struct TriangleRef {
     uint64_t serial;
     const SDL_Vertex* v[3];
+    const ShapeRef* copy = nullptr;
 };
 
-std::vector<TriangleRef> trianglesOf(const FrameList& list) {
+// The triangles of `list` in drawing order. With `copiesLaid`, each triangle of a copied shape points
+// at it.
+std::vector<TriangleRef> trianglesOf(const FrameList& list, bool copiesLaid) {
     std::vector<TriangleRef> out;
     out.reserve(list.indices.size() / 3);
     for (const Batch& b : list.batches) {
@@ -142,7 +146,25 @@ std::vector<TriangleRef> trianglesOf(const FrameList& list) {
         for (size_t i = 0; i + 2 < b.indexCount; i += 3)
             out.push_back(TriangleRef{b.serial, {base + idx[i], base + idx[i + 1], base + idx[i + 2]}});
     }
+    if (!copiesLaid) return out;
+    // Every batch holds whole triangles, so the frame's index n belongs to triangle n / 3.
+    for (const ShapeRef& shape : list.shapes) {
+        if (!shape.copied) continue;
+        for (size_t t = shape.firstIndex / 3; t < (shape.firstIndex + shape.indexCount) / 3 && t < out.size();
+             ++t)
+            out[t].copy = &shape;
+    }
     return out;
+}
+
+// Two copies the renderer lays alike: the same rectangle of the same picture onto the same pixels, in
+// the same tint (where their corners lie within those pixels makes no difference to a copy).
+bool sameCopy(const ShapeRef& a, const ShapeRef& b) {
+    const auto sameRect = [](const SDL_Rect& p, const SDL_Rect& q) {
+        return p.x == q.x && p.y == q.y && p.w == q.w && p.h == q.h;
+    };
+    return a.stretched == b.stretched && sameRect(a.source, b.source) && sameRect(a.target, b.target) &&
+           a.tint.r == b.tint.r && a.tint.g == b.tint.g && a.tint.b == b.tint.b && a.tint.a == b.tint.a;
 }
 
 // The triangle's width and height in whole pixels, as SDL's software renderer sizes the rectangle of
@@ -160,6 +182,7 @@ void cutExtent(const TriangleRef& t, int extent[2]) {
 }
 
 bool sameTriangle(const TriangleRef& a, const TriangleRef& b, float cells) {
+    if (a.copy && b.copy) return a.serial == b.serial && sameCopy(*a.copy, *b.copy);
     if (!(a.serial == b.serial && sameVertex(*a.v[0], *b.v[0], cells) &&
           sameVertex(*a.v[1], *b.v[1], cells) && sameVertex(*a.v[2], *b.v[2], cells)))
         return false;
@@ -328,7 +351,10 @@ public:
     void setPartialRedraw(bool enabled) override { partialRedraw_ = enabled; }
 
     void setDirectCopies(bool enabled) override {
-        directCopies_ = enabled && software_ && !glWindow_ && blendMatchesSdl();
+        const bool direct = enabled && software_ && !glWindow_ && blendMatchesSdl();
+        // The frame on screen is compared copy by copy only when it was laid the same way.
+        if (direct != directCopies_) shownValid_ = false;
+        directCopies_ = direct;
     }
 
     void drawTexturedQuad(Texture* texture, const Rect& texRect, const Vec2 corners[4],
@@ -709,8 +735,10 @@ private:
     bool changedRects(std::vector<SDL_Rect>& rects) const {
         rects.clear();
         if (!shownValid_ || !(list_.clear == shown_.clear)) return false;
-        const std::vector<TriangleRef> now = trianglesOf(list_);
-        const std::vector<TriangleRef> before = trianglesOf(shown_);
+        // Where the renderer lays the copies itself, a copy is known by what it lays.
+        const bool copiesLaid = software_ && directCopies_;
+        const std::vector<TriangleRef> now = trianglesOf(list_, copiesLaid);
+        const std::vector<TriangleRef> before = trianglesOf(shown_, copiesLaid);
         size_t head = 0;
         while (head < now.size() && head < before.size() && sameTriangle(now[head], before[head], gridCells_))
             ++head;
@@ -812,18 +840,23 @@ private:
     // bubbles into one box would redraw far more. Above kMaxLooseRects rectangles, overlapping ones are
     // joined first so that the search stays cheap.
     static void mergeRects(std::vector<SDL_Rect>& rects, size_t maxRects) {
-        const auto area = [](const SDL_Rect& r) { return double(r.w) * r.h; };
+        const auto area = [](const SDL_Rect& r) { return int64_t(r.w) * r.h; };
         const auto growth = [&area](const SDL_Rect& a, const SDL_Rect& b) {
-            SDL_Rect joined;
-            SDL_UnionRect(&a, &b, &joined);
-            return area(joined) - area(a) - area(b);
+            const int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+            const int x1 = std::max(a.x + a.w, b.x + b.w), y1 = std::max(a.y + a.h, b.y + b.h);
+            return int64_t(x1 - x0) * (y1 - y0) - area(a) - area(b);
         };
-        const auto joinWhere = [&rects](const auto& join) {
+        // Both joins below take only rectangles that touch or overlap: a pair with a gap between them
+        // is passed over without working out more.
+        const auto apart = [](const SDL_Rect& p, const SDL_Rect& q) {
+            return q.x > p.x + p.w || p.x > q.x + q.w || q.y > p.y + p.h || p.y > q.y + q.h;
+        };
+        const auto joinWhere = [&rects, &apart](const auto& join) {
             for (bool joined = true; joined;) {
                 joined = false;
                 for (size_t a = 0; a < rects.size(); ++a) {
                     for (size_t b = a + 1; b < rects.size();) {
-                        if (join(rects[a], rects[b])) {
+                        if (!apart(rects[a], rects[b]) && join(rects[a], rects[b])) {
                             SDL_UnionRect(&rects[a], &rects[b], &rects[a]);
                             rects[b] = rects.back();
                             rects.pop_back();
@@ -835,25 +868,60 @@ private:
                 }
             }
         };
-        joinWhere([&growth](const SDL_Rect& a, const SDL_Rect& b) { return growth(a, b) <= 0.0; });
+        // Neighbours in the list are mostly one shape's old and new place: one pass joins those first,
+        // which leaves fewer for the search over every pair.
+        size_t kept = 0;
+        for (size_t i = 0; i < rects.size(); ++i) {
+            if (kept > 0 && !apart(rects[kept - 1], rects[i]) && growth(rects[kept - 1], rects[i]) <= 0)
+                SDL_UnionRect(&rects[kept - 1], &rects[i], &rects[kept - 1]);
+            else
+                rects[kept++] = rects[i];
+        }
+        rects.resize(kept);
+        joinWhere([&growth](const SDL_Rect& a, const SDL_Rect& b) { return growth(a, b) <= 0; });
         if (rects.size() > kMaxLooseRects)
             joinWhere(
                 [](const SDL_Rect& a, const SDL_Rect& b) { return SDL_HasIntersection(&a, &b) == SDL_TRUE; });
-        while (rects.size() > maxRects) {
-            size_t bestA = 0, bestB = 1;
-            double bestGrowth = growth(rects[0], rects[1]);
-            for (size_t a = 0; a < rects.size(); ++a) {
-                for (size_t b = a + 1; b < rects.size(); ++b) {
-                    const double g = growth(rects[a], rects[b]);
-                    if (g < bestGrowth) {
-                        bestGrowth = g;
-                        bestA = a;
-                        bestB = b;
-                    }
-                }
+        if (rects.size() <= maxRects) return;
+        // The pair whose join adds the fewest pixels (the first such pair in order) is joined, again
+        // and again. Each rectangle keeps its best partner after it, so a join only looks again at
+        // the rectangles whose partner it changed.
+        struct Partner {
+            int64_t growth = 0;
+            size_t index = 0;
+        };
+        std::vector<Partner> best(rects.size());
+        const auto findBest = [&](size_t a) {
+            best[a] = Partner{growth(rects[a], rects[a + 1]), a + 1};
+            for (size_t b = a + 2; b < rects.size(); ++b) {
+                const int64_t g = growth(rects[a], rects[b]);
+                if (g < best[a].growth) best[a] = Partner{g, b};
             }
+        };
+        for (size_t a = 0; a + 1 < rects.size(); ++a) findBest(a);
+        while (rects.size() > maxRects) {
+            size_t bestA = 0;
+            for (size_t a = 1; a + 1 < rects.size(); ++a)
+                if (best[a].growth < best[bestA].growth) bestA = a;
+            const size_t bestB = best[bestA].index;
             SDL_UnionRect(&rects[bestA], &rects[bestB], &rects[bestA]);
             rects.erase(rects.begin() + std::ptrdiff_t(bestB));
+            best.erase(best.begin() + std::ptrdiff_t(bestB)); // the last one's entry stays unused
+            for (size_t a = 0; a + 1 < rects.size(); ++a) {
+                Partner& p = best[a];
+                if (a == bestA || p.index == bestA || p.index == bestB) {
+                    // Its partner grew or went: looked for again. (A partner past the one that went
+                    // moved down by one with the rest.)
+                    findBest(a);
+                    continue;
+                }
+                if (p.index > bestB) --p.index;
+                if (a < bestA) {
+                    // The joined rectangle may now be a better partner; the first of equals stays.
+                    const int64_t g = growth(rects[a], rects[bestA]);
+                    if (g < p.growth || (g == p.growth && bestA < p.index)) p = Partner{g, bestA};
+                }
+            }
         }
     }
 

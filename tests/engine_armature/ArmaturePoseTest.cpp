@@ -325,3 +325,61 @@ TEST_F(ArmatureTest, AnArmatureLookedAtNowAndThenShowsWhatOneLookedAtEveryFrameS
     expectSame("after stop");
     EXPECT_GT(eventsSeen, 0);
 }
+
+TEST_F(ArmatureTest, BonesAMovementLeavesAloneHoldTheirRestPoseAndTheShownDisplaysAreDrawn) {
+    Armature* armature = walkerOnStage();
+    ASSERT_NE(armature, nullptr);
+    QuadRecorder renderer;
+    director()->setRenderer(&renderer);
+    Texture* body = TextureCache::getInstance().getTextureForKey("anim/body.png");
+    frames(1);
+    ASSERT_EQ(renderer.quads.size(), 2u);
+    const armtest::Quad restBody = renderer.quads[0];
+    // Held past the frame's end: it is looked at through the whole test.
+    const RefPtr<Armature> atRest = Armature::create("walker");
+    ASSERT_NE(atRest.get(), nullptr);
+    const auto expectTransform = [](const AffineTransform& got, const AffineTransform& want,
+                                    const char* what) {
+        EXPECT_NEAR(got.a, want.a, 1e-4f) << what;
+        EXPECT_NEAR(got.b, want.b, 1e-4f) << what;
+        EXPECT_NEAR(got.c, want.c, 1e-4f) << what;
+        EXPECT_NEAR(got.d, want.d, 1e-4f) << what;
+        EXPECT_NEAR(got.tx, want.tx, 1e-3f) << what;
+        EXPECT_NEAR(got.ty, want.ty, 1e-3f) << what;
+    };
+
+    // "once" moves the body; "spin" turns only the arm, so the body and the slot under it go back to rest
+    // and stay there while the arm turns on the body's joint.
+    armature->getAnimation()->play("once");
+    frames(5);
+    armature->getAnimation()->play("spin");
+    for (int i = 0; i < 14; ++i) {
+        frames(1);
+        ASSERT_EQ(renderer.quads.size(), 2u);
+        for (int c = 0; c < 4; ++c)
+            EXPECT_EQ(renderer.quads[0].corners[c], restBody.corners[c]) << "frame " << i;
+        Armature* posed = Armature::create("walker");
+        ASSERT_NE(posed, nullptr);
+        posed->getAnimation()->play("spin");
+        posed->getAnimation()->gotoAndPause(armature->getAnimation()->getCurrentFrame());
+        for (const char* bone : {"body", "arm", "slot"}) {
+            const Armature* want = std::strcmp(bone, "arm") == 0 ? posed : atRest.get();
+            expectTransform(armature->getBone(bone)->getNodeToArmatureTransform(),
+                            want->getBone(bone)->getNodeToArmatureTransform(), bone);
+        }
+    }
+
+    // A display shown or hidden by code while the movement runs is drawn, or not, from the next frame.
+    Bone* arm = armature->getBone("arm");
+    arm->changeDisplayWithIndex(1, true);
+    frames(1);
+    ASSERT_EQ(renderer.quads.size(), 2u);
+    EXPECT_EQ(renderer.quads[1].texture, body);
+    arm->changeDisplayWithIndex(-1, true);
+    frames(1);
+    EXPECT_EQ(renderer.quads.size(), 1u);
+    arm->changeDisplayWithIndex(0, false);
+    frames(1);
+    EXPECT_EQ(renderer.quads.size(), 2u);
+    director()->setRenderer(nullptr);
+}

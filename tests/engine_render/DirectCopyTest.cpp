@@ -61,64 +61,80 @@ TEST(BlendLoops, LayPicturesExactlyAsSdlsBlitForEveryTint) {
     };
     const Tint tints[] = {{255, 255, 255, 255}, {255, 255, 255, 0}, {255, 255, 255, 1}, {255, 255, 255, 128},
                           {128, 255, 255, 255}, {0, 0, 0, 255},     {250, 17, 99, 254}, {1, 2, 3, 4}};
-    // An odd width, so the four-pixel steps and the pixels left over both run.
-    constexpr int kW = 43, kH = 512;
-    for (const Tint& t : tints) {
-        SCOPED_TRACE(testing::Message()
-                     << "tint " << int(t.r) << "," << int(t.g) << "," << int(t.b) << "," << int(t.a));
-        Surface picture = makeSurface(kW, kH), theirs = makeSurface(kW, kH);
-        ASSERT_TRUE(picture && theirs);
-        fillPictureAndFrame(picture.get(), theirs.get(), uint32_t(t.r) * 7919u + t.a);
-        Surface ours = makeSurface(kW, kH), scalar = makeSurface(kW, kH);
-        std::memcpy(ours->pixels, theirs->pixels, size_t(theirs->pitch) * kH);
-        std::memcpy(scalar->pixels, theirs->pixels, size_t(theirs->pitch) * kH);
+    // An odd width, so the eight- and four-pixel steps and the pixels left over all run; with the wide
+    // loops and without (where the processor has none, both are the four-pixel loops).
+    constexpr int kW = 47, kH = 512;
+    for (const bool wide : {true, false})
+        for (const Tint& t : tints) {
+            SCOPED_TRACE(testing::Message()
+                         << (wide ? "wide loops, " : "four-pixel loops, ") << "tint " << int(t.r) << ","
+                         << int(t.g) << "," << int(t.b) << "," << int(t.a));
+            blend::setWideLoops(wide);
+            Surface picture = makeSurface(kW, kH), theirs = makeSurface(kW, kH);
+            ASSERT_TRUE(picture && theirs);
+            fillPictureAndFrame(picture.get(), theirs.get(), uint32_t(t.r) * 7919u + t.a);
+            Surface ours = makeSurface(kW, kH), scalar = makeSurface(kW, kH);
+            std::memcpy(ours->pixels, theirs->pixels, size_t(theirs->pitch) * kH);
+            std::memcpy(scalar->pixels, theirs->pixels, size_t(theirs->pitch) * kH);
 
-        SDL_SetSurfaceBlendMode(picture.get(), SDL_BLENDMODE_BLEND);
-        SDL_SetSurfaceColorMod(picture.get(), t.r, t.g, t.b);
-        SDL_SetSurfaceAlphaMod(picture.get(), t.a);
-        ASSERT_EQ(SDL_BlitSurface(picture.get(), nullptr, theirs.get(), nullptr), 0);
-        blend::blendOver(blockOf(picture.get()), blockOf(ours.get()), kW, kH, t.r, t.g, t.b, t.a);
-        blend::blendOverScalar(blockOf(picture.get()), blockOf(scalar.get()), kW, kH, t.r, t.g, t.b, t.a);
+            SDL_SetSurfaceBlendMode(picture.get(), SDL_BLENDMODE_BLEND);
+            SDL_SetSurfaceColorMod(picture.get(), t.r, t.g, t.b);
+            SDL_SetSurfaceAlphaMod(picture.get(), t.a);
+            ASSERT_EQ(SDL_BlitSurface(picture.get(), nullptr, theirs.get(), nullptr), 0);
+            blend::blendOver(blockOf(picture.get()), blockOf(ours.get()), kW, kH, t.r, t.g, t.b, t.a);
+            blend::blendOverScalar(blockOf(picture.get()), blockOf(scalar.get()), kW, kH, t.r, t.g, t.b, t.a);
 
-        int differing = 0, differingScalar = 0;
-        for (int y = 0; y < kH; ++y) {
-            for (int x = 0; x < kW; ++x) {
-                const uint32_t want = static_cast<uint32_t*>(theirs->pixels)[y * theirs->pitch / 4 + x];
-                differing += static_cast<uint32_t*>(ours->pixels)[y * ours->pitch / 4 + x] != want;
-                differingScalar += static_cast<uint32_t*>(scalar->pixels)[y * scalar->pitch / 4 + x] != want;
+            int differing = 0, differingScalar = 0;
+            for (int y = 0; y < kH; ++y) {
+                for (int x = 0; x < kW; ++x) {
+                    const uint32_t want = static_cast<uint32_t*>(theirs->pixels)[y * theirs->pitch / 4 + x];
+                    differing += static_cast<uint32_t*>(ours->pixels)[y * ours->pitch / 4 + x] != want;
+                    differingScalar +=
+                        static_cast<uint32_t*>(scalar->pixels)[y * scalar->pitch / 4 + x] != want;
+                }
             }
+            EXPECT_EQ(differing, 0);
+            EXPECT_EQ(differingScalar, 0);
         }
-        EXPECT_EQ(differing, 0);
-        EXPECT_EQ(differingScalar, 0);
-    }
+    blend::setWideLoops(true);
     // The renderer's own check, which decides whether it lays copies itself, agrees.
     EXPECT_TRUE(blend::matchesSdl());
 }
 
 TEST(BlendLoops, TheFrameGoesIntoAWindowSurfaceAsSdlConvertsIt) {
-    constexpr int kW = 23, kH = 9;
-    for (const Uint32 format : {SDL_PIXELFORMAT_RGB888, SDL_PIXELFORMAT_ARGB8888}) {
-        SCOPED_TRACE(SDL_GetPixelFormatName(format));
-        Surface frame = makeSurface(kW, kH), unused = makeSurface(kW, kH);
-        fillPictureAndFrame(frame.get(), unused.get(), 99);
-        Surface theirs = makeSurface(kW, kH, format), ours = makeSurface(kW, kH, format);
-        // A window surface as SDL makes and fills it: the unused byte of XRGB is 0.
-        SDL_FillRect(theirs.get(), nullptr, 0);
-        SDL_FillRect(ours.get(), nullptr, 0x12345678u);
-        SDL_SetSurfaceBlendMode(frame.get(), SDL_BLENDMODE_NONE);
-        SDL_Rect part{3, 2, 17, 6};
-        SDL_Rect to = part;
-        ASSERT_EQ(SDL_BlitSurface(frame.get(), &part, theirs.get(), &to), 0);
-        blend::copyToXrgb(blockOf(frame.get(), part.x, part.y), blockOf(ours.get(), part.x, part.y), part.w,
-                          part.h, format == SDL_PIXELFORMAT_RGB888);
-        for (int y = part.y; y < part.y + part.h; ++y)
-            for (int x = part.x; x < part.x + part.w; ++x)
-                EXPECT_EQ(static_cast<uint32_t*>(ours->pixels)[y * ours->pitch / 4 + x],
-                          static_cast<uint32_t*>(theirs->pixels)[y * theirs->pitch / 4 + x])
-                    << "at " << x << "," << y;
-        // Outside the part nothing is written.
-        EXPECT_EQ(static_cast<uint32_t*>(ours->pixels)[0], 0x12345678u);
-    }
+    constexpr int kW = 300, kH = 9;
+    // A part a bubble wide, and one whose rows are long enough to be written past the cache (from an
+    // odd place, so the rows start off the 32-byte boundary).
+    const SDL_Rect parts[] = {{3, 2, 17, 6}, {1, 3, 297, 4}};
+    for (const bool wide : {true, false})
+        for (const SDL_Rect& part : parts)
+            for (const Uint32 format : {SDL_PIXELFORMAT_RGB888, SDL_PIXELFORMAT_ARGB8888}) {
+                SCOPED_TRACE(testing::Message() << (wide ? "wide loops, " : "four-pixel loops, ") << part.w
+                                                << " wide, " << SDL_GetPixelFormatName(format));
+                blend::setWideLoops(wide);
+                Surface frame = makeSurface(kW, kH), unused = makeSurface(kW, kH);
+                fillPictureAndFrame(frame.get(), unused.get(), 99);
+                Surface theirs = makeSurface(kW, kH, format), ours = makeSurface(kW, kH, format);
+                // A window surface as SDL makes and fills it: the unused byte of XRGB is 0.
+                SDL_FillRect(theirs.get(), nullptr, 0);
+                SDL_FillRect(ours.get(), nullptr, 0x12345678u);
+                SDL_SetSurfaceBlendMode(frame.get(), SDL_BLENDMODE_NONE);
+                SDL_Rect from = part, to = part;
+                ASSERT_EQ(SDL_BlitSurface(frame.get(), &from, theirs.get(), &to), 0);
+                blend::copyToXrgb(blockOf(frame.get(), part.x, part.y), blockOf(ours.get(), part.x, part.y),
+                                  part.w, part.h, format == SDL_PIXELFORMAT_RGB888);
+                int differing = 0;
+                for (int y = part.y; y < part.y + part.h; ++y)
+                    for (int x = part.x; x < part.x + part.w; ++x)
+                        differing += static_cast<uint32_t*>(ours->pixels)[y * ours->pitch / 4 + x] !=
+                                     static_cast<uint32_t*>(theirs->pixels)[y * theirs->pitch / 4 + x];
+                EXPECT_EQ(differing, 0);
+                // Outside the part nothing is written.
+                EXPECT_EQ(static_cast<uint32_t*>(ours->pixels)[0], 0x12345678u);
+                EXPECT_EQ(static_cast<uint32_t*>(ours->pixels)[(part.y + part.h) * ours->pitch / 4 - 1],
+                          0x12345678u);
+            }
+    blend::setWideLoops(true);
 }
 
 // One picture of a test frame, in design units (origin bottom left), from the atlas or the backdrop.

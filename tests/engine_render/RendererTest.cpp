@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <utility>
@@ -441,6 +442,50 @@ TEST_F(OffscreenTest, AnEqualFrameIsNotDrawnAndAChangedOneIs) {
     renderer->invalidate();
     drawShapes(*renderer, shaded, kBlack, {back, {12, 10, 10, 10, kRed}});
     EXPECT_EQ(renderer->getLastFrameStats().pixelsRedrawn, 8000.0);
+    shaded->release();
+}
+
+// The renderer lays a picture's copy from its corners cut to whole pixels (the left and top edge, the
+// width and the height): a picture 23.4 pixels wide whose right edge crosses a pixel while its left edge
+// and cut width stay is laid on the same pixels, and a frame of only that is no change. Each frame still
+// equals the same frame drawn whole, with the renderer's copies and with SDL's.
+TEST_F(OffscreenTest, ACopyLaidOnTheSamePixelsIsNoChangeWhereverItsCornersLie) {
+    Texture* shaded = shadedTexture();
+    const Shape back{0, 0, 100, 80, kWhite, true};
+    struct Step {
+        float x;
+        bool drawn; // with the renderer's own copies
+    };
+    const Step steps[] = {{10.5f, true}, {10.7f, false}, {10.9f, false}, {11.2f, true}, {11.2f, false}};
+    for (const bool direct : {true, false}) {
+        SCOPED_TRACE(direct ? "the renderer's copies" : "SDL's copies");
+        std::unique_ptr<Renderer> drawn = Renderer::createOffscreen(100, 80);
+        ASSERT_NE(drawn, nullptr);
+        drawn->setDirectCopies(direct);
+        // A renderer drawing a picture takes its copy from the one before, so the frames drawn whole
+        // come after the others.
+        std::vector<std::vector<Color4B>> pixels;
+        for (const Step& step : steps) {
+            drawShapes(*drawn, shaded, kBlack, {back, {step.x, 10.f, 23.4f, 20.f, kWhite, true}});
+            if (direct) {
+                EXPECT_EQ(drawn->getLastFrameStats().drawn, step.drawn) << "x " << step.x;
+            }
+            pixels.emplace_back();
+            for (int y = 0; y < 80; ++y)
+                for (int x = 0; x < 100; ++x) pixels.back().push_back(drawn->readPixel(x, y));
+        }
+        for (size_t i = 0; i < std::size(steps); ++i) {
+            std::unique_ptr<Renderer> fresh = Renderer::createOffscreen(100, 80);
+            ASSERT_NE(fresh, nullptr);
+            fresh->setDirectCopies(direct);
+            drawShapes(*fresh, shaded, kBlack, {back, {steps[i].x, 10.f, 23.4f, 20.f, kWhite, true}});
+            int differing = 0;
+            for (int y = 0; y < 80; ++y)
+                for (int x = 0; x < 100; ++x)
+                    if (!(pixels[i][size_t(y * 100 + x)] == fresh->readPixel(x, y))) ++differing;
+            EXPECT_EQ(differing, 0) << "x " << steps[i].x;
+        }
+    }
     shaded->release();
 }
 
