@@ -198,12 +198,14 @@ bool ArmatureAnimation::fireEvents(double from, bool fromInclusive, double to, b
                                    unsigned generation, bool wasRunning) {
     // The movement cannot change under us: any change interrupts, and we return at once.
     const MovementData* movement = movement_;
+    // Nobody listens (most idle armatures), or nothing to report: the walk would find nothing to do.
+    if (!frameCallback_ || movement->events.empty()) return true;
     const int current = int(std::floor(to + kFrameEpsilon));
     for (const FrameEventData& e : movement->events) {
         const double f = double(e.frame);
         if (f < from || (f == from && !fromInclusive)) continue;
         if (f > to || (f == to && !toInclusive)) break;
-        if (!frameCallback_) continue;
+        if (!frameCallback_) break;
         FrameEventCallback callback = frameCallback_;
         Bone* bone = armature_->getBones()[size_t(e.bone >= 0 ? e.bone : 0)];
         callback(bone, e.name, e.frame, current);

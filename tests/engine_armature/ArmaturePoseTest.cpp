@@ -383,3 +383,132 @@ TEST_F(ArmatureTest, BonesAMovementLeavesAloneHoldTheirRestPoseAndTheShownDispla
     EXPECT_EQ(renderer.quads.size(), 2u);
     director()->setRenderer(nullptr);
 }
+
+namespace {
+
+bool sameQuad(const armtest::Quad& a, const armtest::Quad& b) {
+    return a.texture == b.texture && std::memcmp(a.corners, b.corners, sizeof a.corners) == 0 &&
+           a.tint.r == b.tint.r && a.tint.g == b.tint.g && a.tint.b == b.tint.b && a.tint.a == b.tint.a;
+}
+
+struct HideCase {
+    const char* what;
+    bool hideParent;
+};
+
+class HiddenArmature : public ArmatureTest, public ::testing::WithParamInterface<HideCase> {};
+
+} // namespace
+
+// An armature nobody draws is not posed, but its clock, events and loops run on: shown again (itself or
+// its parent), it draws and reports exactly what a twin that was never hidden does.
+TEST_P(HiddenArmature, ShownAgainItDrawsAndReportsWhatOneNeverHiddenDoes) {
+    const HideCase& c = GetParam();
+    ASSERT_TRUE(manager()->addArmatureFileInfo(armtest::kWalkerFile));
+    Scene* scene = runScene();
+    QuadRecorder renderer;
+    director()->setRenderer(&renderer);
+    Armature* arms[2] = {};
+    Node* holders[2] = {};
+    std::vector<std::string> reported[2];
+    for (int k = 0; k < 2; ++k) {
+        holders[k] = Node::create();
+        holders[k]->setPosition(200.f, 300.f);
+        scene->addChild(holders[k]);
+        arms[k] = Armature::create("walker");
+        ASSERT_NE(arms[k], nullptr);
+        holders[k]->addChild(arms[k]);
+        arms[k]->getAnimation()->setMovementEventCallFunc(
+            [this, &reported, k](Armature*, MovementEventType type, const std::string& movement) {
+                reported[k].push_back(std::to_string(step) + ":" + typeName(type) + ":" + movement);
+            });
+        arms[k]->getAnimation()->setFrameEventCallFunc(
+            [this, &reported, k](Bone* bone, const std::string& name, int origin, int current) {
+                reported[k].push_back(std::to_string(step) + ":" + name + "@" + bone->getName() + ":" +
+                                      std::to_string(origin) + "/" + std::to_string(current));
+            });
+    }
+    Armature* twin = arms[0];
+    Armature* hidden = arms[1];
+    Node* toHide = c.hideParent ? holders[1] : static_cast<Node*>(hidden);
+    int drawnFramesCompared = 0;
+    // Both drawn: the hidden one's quads follow the twin's and must be the same to the bit.
+    auto expectSameDrawing = [&](const char* when) {
+        ASSERT_FALSE(renderer.quads.empty()) << when;
+        ASSERT_EQ(renderer.quads.size() % 2, 0u) << when;
+        const size_t half = renderer.quads.size() / 2;
+        for (size_t i = 0; i < half; ++i)
+            EXPECT_TRUE(sameQuad(renderer.quads[i], renderer.quads[half + i])) << when << ": quad " << i;
+        for (const char* bone : {"body", "arm", "slot"})
+            EXPECT_TRUE(sameBits(shownBy(twin->getBone(bone)), shownBy(hidden->getBone(bone))))
+                << when << ": " << bone;
+        ++drawnFramesCompared;
+    };
+    auto hideFor = [&](int n, const char* when) {
+        toHide->setVisible(false);
+        frames(n);
+        toHide->setVisible(true);
+        frames(1);
+        expectSameDrawing(when);
+    };
+    auto both = [&](auto&& f) {
+        f(twin);
+        f(hidden);
+    };
+
+    both([](Armature* a) { a->getAnimation()->play("once"); });
+    frames(4);
+    expectSameDrawing("before hiding");
+    // Across a frame event, a tween's key and the display keys of frames 20 and 25.
+    hideFor(22, "shown again near the end of once");
+    // Across the movement's end (COMPLETE and its last event).
+    hideFor(6, "shown again after once completed");
+    // A movement started while hidden, across several laps of a loop.
+    toHide->setVisible(false);
+    both([](Armature* a) { a->getAnimation()->play("spin"); });
+    hideFor(27, "shown again in the third lap of spin");
+    // A blend started while hidden, shown half way through it.
+    toHide->setVisible(false);
+    both([](Armature* a) { a->getAnimation()->play("blend"); });
+    hideFor(4, "shown again half way through the blend");
+    hideFor(12, "shown again after the blend");
+
+    EXPECT_EQ(reported[1], reported[0]);
+    EXPECT_THAT(reported[0], ::testing::Contains(::testing::HasSubstr("LOOP_COMPLETE:spin")));
+    EXPECT_THAT(reported[0], ::testing::Contains(::testing::HasSubstr("COMPLETE:once")));
+    EXPECT_THAT(reported[0], ::testing::Contains(::testing::HasSubstr("tick@")));
+    EXPECT_EQ(drawnFramesCompared, 6);
+    director()->setRenderer(nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, HiddenArmature,
+                         ::testing::Values(HideCase{"the armature hidden", false},
+                                           HideCase{"its parent hidden", true}),
+                         [](const ::testing::TestParamInfo<HideCase>& info) {
+                             return info.param.hideParent ? "ParentHidden" : "ArmatureHidden";
+                         });
+
+// A bone asked for its transform while its armature is not drawn is posed for the armature's time first:
+// it answers what the bone of a twin drawn every frame answers.
+TEST_F(ArmatureTest, ABoneOfAHiddenArmatureAnswersForTheCurrentFrame) {
+    Armature* twin = walkerOnStage();
+    ASSERT_NE(twin, nullptr);
+    QuadRecorder renderer;
+    director()->setRenderer(&renderer);
+    Armature* hidden = Armature::create("walker");
+    ASSERT_NE(hidden, nullptr);
+    twin->getParent()->addChild(hidden);
+    hidden->setVisible(false);
+    twin->getAnimation()->play("spin");
+    hidden->getAnimation()->play("spin");
+    for (int i = 0; i < 14; ++i) {
+        frames(1);
+        // The twin was posed by being drawn; its arm turns every frame, so a stale pose differs.
+        const Shown want = shownBy(twin->getBone("arm"));
+        // The transform is asked first: nothing else has posed the hidden armature this frame.
+        const AffineTransform got = hidden->getBone("arm")->getNodeToArmatureTransform();
+        EXPECT_EQ(std::memcmp(&got, &want.toArmature, sizeof got), 0) << "frame " << i;
+        EXPECT_TRUE(sameBits(shownBy(hidden->getBone("arm")), want)) << "frame " << i;
+    }
+    director()->setRenderer(nullptr);
+}
