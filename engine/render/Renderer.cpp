@@ -160,11 +160,9 @@ std::vector<TriangleRef> trianglesOf(const FrameList& list, bool copiesLaid) {
 // Two copies the renderer lays alike: the same rectangle of the same picture onto the same pixels, in
 // the same tint (where their corners lie within those pixels makes no difference to a copy).
 bool sameCopy(const ShapeRef& a, const ShapeRef& b) {
-    const auto sameRect = [](const SDL_Rect& p, const SDL_Rect& q) {
-        return p.x == q.x && p.y == q.y && p.w == q.w && p.h == q.h;
-    };
-    return a.stretched == b.stretched && sameRect(a.source, b.source) && sameRect(a.target, b.target) &&
-           a.tint.r == b.tint.r && a.tint.g == b.tint.g && a.tint.b == b.tint.b && a.tint.a == b.tint.a;
+    return a.stretched == b.stretched && SDL_RectEquals(&a.source, &b.source) &&
+           SDL_RectEquals(&a.target, &b.target) && a.tint.r == b.tint.r && a.tint.g == b.tint.g &&
+           a.tint.b == b.tint.b && a.tint.a == b.tint.a;
 }
 
 // The triangle's width and height in whole pixels, as SDL's software renderer sizes the rectangle of
@@ -754,9 +752,7 @@ private:
             size_t i = head, j = head, unmatched = 0;
             const auto add = [&](const std::vector<TriangleRef>& list, size_t k) {
                 const SDL_Rect r = boundsOf(list, k, k + 1, list, k, k);
-                if (!rects.empty() && rects.back().x == r.x && rects.back().y == r.y &&
-                    rects.back().w == r.w && rects.back().h == r.h)
-                    return;
+                if (!rects.empty() && SDL_RectEquals(&rects.back(), &r)) return;
                 rects.push_back(r);
             };
             while ((i < nowEnd || j < beforeEnd) && unmatched <= maxPaired) {
@@ -1179,9 +1175,7 @@ private:
             if (shape.stretched && copySource(shape, true)) continue;
             SDL_Rect inside;
             SDL_IntersectRect(&shape.bounds, &r, &inside);
-            if (!(inside.x == shape.bounds.x && inside.y == shape.bounds.y && inside.w == shape.bounds.w &&
-                  inside.h == shape.bounds.h))
-                return false;
+            if (!SDL_RectEquals(&inside, &shape.bounds)) return false;
         }
         SDL_RenderSetClipRect(renderer_, &r);
         if (!firstCoversOpaquely(r)) clearRect(&r);

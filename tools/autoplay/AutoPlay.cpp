@@ -575,10 +575,9 @@ bool didWell(const Trial& t, int piecesBefore, int bubblesBefore) {
 // Plays the candidates out in their order until kEnoughGood of them did well (or all are played) and
 // answers how many count for the choice. Candidates are started `jobs` at a time; those started past
 // the stop are not counted, so the choice is the same whatever the number of jobs.
-size_t tryInOrder(const std::vector<Aim>& aims, int jobs, const std::string& dataDir, int piecesBefore,
+size_t tryInOrder(const std::vector<Aim>& aims, int jobs, const StoreHandles& store, int piecesBefore,
                   int bubblesBefore, std::vector<Trial>& trials, std::vector<Waiting>& waiting) {
     trials.assign(aims.size(), Trial());
-    const StoreHandles store = findStoreHandles(dataDir);
     const size_t batch = size_t(std::max(1, jobs));
     int good = 0;
     for (size_t first = 0; first < aims.size(); first += batch) {
@@ -705,10 +704,9 @@ bool boosterWanted(const std::vector<Trial>& trials, size_t counted, int piecesB
 }
 
 // Plays out the candidates from `first` on, `jobs` at a time, every one of them counted.
-void tryAllFrom(const std::vector<Aim>& aims, size_t first, int jobs, const std::string& dataDir,
+void tryAllFrom(const std::vector<Aim>& aims, size_t first, int jobs, const StoreHandles& store,
                 std::vector<Trial>& trials, std::vector<Waiting>& waiting) {
     trials.resize(aims.size());
-    const StoreHandles store = findStoreHandles(dataDir);
     tryRange(aims, first, aims.size(), jobs, store, trials, waiting);
 }
 
@@ -773,12 +771,14 @@ bool playRunningLevel(PlayResult& out, const std::string& dataDir, int candidate
         const size_t ordinary = aims.size();
         std::vector<Trial> trials;
         std::vector<Waiting> waiting;
+        // The store's files, found once a turn for every copy of it.
+        const StoreHandles store = findStoreHandles(dataDir);
         const size_t counted =
-            tryInOrder(aims, candidateJobs, dataDir, piecesBefore, bubblesBefore, trials, waiting);
+            tryInOrder(aims, candidateJobs, store, piecesBefore, bubblesBefore, trials, waiting);
         if (boosters && !goingOn.active && boosterWanted(trials, counted, piecesBefore)) {
             const std::vector<Aim> more = boosterAims(board, layer);
             aims.insert(aims.end(), more.begin(), more.end());
-            if (aims.size() > ordinary) tryAllFrom(aims, ordinary, candidateJobs, dataDir, trials, waiting);
+            if (aims.size() > ordinary) tryAllFrom(aims, ordinary, candidateJobs, store, trials, waiting);
         }
         if (goingOn.active) {
             // This is the copy that played the chosen shot: the play goes on here, from the middle of the
