@@ -11,7 +11,7 @@
 # - SDL's window-system and sound-server drivers left out: their bootstrap entries are the dummy
 #   drivers' (--defsym), so the linker never pulls their objects nor the libraries those call. Such a
 #   program starts SDL with the dummy drivers only (shootpop_headless_program makes it ask for them);
-# - no SDL_mixer at all: headless, the runner opens no sound device, and tools/NoSoundDevice.cpp says
+# - no SDL_mixer at all: headless, the runner opens no sound device, and tools/HeadlessLink.cpp says
 #   so in place of the engine's SDL_mixer backend.
 # What is left shared is Box2D, the C and C++ runtimes and the font shaper (HarfBuzz and FreeType, which
 # Debian ships shared only): 17 libraries, about 110 mappings. Should a name below be missing from
@@ -73,6 +73,6 @@ function(shootpop_headless_program target)
     return()
   endif()
   set_property(TARGET ${target} PROPERTY SHOOTPOP_HEADLESS_LINK ON)
-  target_sources(${target} PRIVATE ${SHOOTPOP_ROOT}/tools/NoSoundDevice.cpp)
+  target_sources(${target} PRIVATE ${SHOOTPOP_ROOT}/tools/HeadlessLink.cpp)
   target_compile_definitions(${target} PRIVATE SHOOTPOP_HEADLESS_LINK=1)
 endfunction()
