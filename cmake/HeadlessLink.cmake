@@ -10,11 +10,12 @@
 #   are built on those whose static archive Debian ships (the picture codecs), when it is there;
 # - SDL's window-system and sound-server drivers left out: their bootstrap entries are the dummy
 #   drivers' (--defsym), so the linker never pulls their objects nor the libraries those call. Such a
-#   program starts SDL with the dummy drivers only (shootpop_headless_program makes it ask for them);
+#   program has SDL's dummy and offscreen drivers only, and asks for the dummy ones itself
+#   (SHOOTPOP_HEADLESS_LINK is defined for its sources);
 # - no SDL_mixer at all: headless, the runner opens no sound device, and tools/HeadlessLink.cpp says
 #   so in place of the engine's SDL_mixer backend.
-# What is left shared is Box2D, the C and C++ runtimes and the font shaper (HarfBuzz and FreeType, which
-# Debian ships shared only): 17 libraries, about 110 mappings. Should a name below be missing from
+# What is left shared is Box2D, the C and C++ runtimes, libsamplerate and the font shaper (HarfBuzz and
+# FreeType, which Debian ships shared only): 17 libraries, about 110 mappings. Should a name below be missing from
 # another SDL build, the link still works, with the libraries SDL names (--as-needed keeps those it
 # uses).
 
@@ -22,12 +23,12 @@ set(_headless "$<BOOL:$<TARGET_PROPERTY:SHOOTPOP_HEADLESS_LINK>>")
 
 # SDL's message box talks to X11 itself, through SDL's table of every X11 call it makes: the X11
 # libraries are linked in whole (static, small), though the program never opens a display.
-pkg_check_modules(HEADLESS_MEDIA QUIET sdl2 SDL2_image SDL2_ttf pugixml sqlite3 x11 xext xcursor xi xfixes xrandr
-                  xscrnsaver xrender)
+pkg_check_modules(HEADLESS_MEDIA QUIET sdl2 SDL2_image SDL2_ttf pugixml sqlite3
+                  x11 xext xcursor xi xfixes xrandr xscrnsaver xrender)
 
 # Libraries taken from their static archives when the archive is there.
-set(_static_names SDL2 SDL2_image SDL2_ttf pugixml sqlite3 jpeg tiff webp jbig Lerc deflate zstd lzma X11 Xext Xcursor
-                  Xi Xfixes Xrandr Xss Xrender xcb Xau Xdmcp)
+set(_static_names SDL2 SDL2_image SDL2_ttf pugixml sqlite3 jpeg tiff webp jbig Lerc deflate zstd lzma
+                  X11 Xext Xcursor Xi Xfixes Xrandr Xss Xrender xcb Xau Xdmcp)
 # The drivers' entries are defined before the archives are searched, so that no driver object is pulled.
 set(_headless_drivers)
 foreach(driver X11 Wayland KMSDRM)
@@ -57,8 +58,8 @@ add_library(shootpop_headless_media INTERFACE)
 target_link_libraries(shootpop_headless_media INTERFACE ${_headless_items})
 # The engine's media: SDL2 and its picture, sound and font libraries, and pugixml.
 add_library(shootpop_media INTERFACE)
-target_link_libraries(shootpop_media INTERFACE
-  "$<IF:${_headless},shootpop_headless_media,PkgConfig::SDL2;PkgConfig::SDL2_IMAGE;PkgConfig::SDL2_MIXER;PkgConfig::SDL2_TTF;PkgConfig::PUGIXML>")
+set(_shared_media PkgConfig::SDL2 PkgConfig::SDL2_IMAGE PkgConfig::SDL2_MIXER PkgConfig::SDL2_TTF PkgConfig::PUGIXML)
+target_link_libraries(shootpop_media INTERFACE "$<IF:${_headless},shootpop_headless_media,${_shared_media}>")
 # SDL2 alone, for the runner.
 add_library(shootpop_sdl2 INTERFACE)
 target_link_libraries(shootpop_sdl2 INTERFACE "$<IF:${_headless},shootpop_headless_media,PkgConfig::SDL2>")
