@@ -70,7 +70,7 @@ target_link_libraries(shootpop_sqlite INTERFACE "$<IF:${_headless},shootpop_head
 # Links `target` headless-only (above) when the static SDL archives are there; else as every program.
 function(shootpop_headless_program target)
   if(NOT SHOOTPOP_STATIC_SDL2 OR NOT HEADLESS_MEDIA_FOUND)
-    message(STATUS "${target}: no static SDL2 archive, linked against the shared libraries")
+    message(STATUS "${target}: no static SDL2 archive (or no pkg-config file for its link), linked shared")
     return()
   endif()
   set_property(TARGET ${target} PROPERTY SHOOTPOP_HEADLESS_LINK ON)
