@@ -273,6 +273,26 @@ TEST(LevelChecker, EveryShippedLevelPassesTheFastMode) {
     EXPECT_EQ(r.status, 0) << r.all;
 }
 
+// The autoplayer and the checker fork a copy of the game for every candidate shot, and a fork copies every
+// mapping of the process: linked headless-only (cmake/HeadlessLink.cmake), they load no shared SDL
+// library, nor any window-system, sound-server or sound-codec library those would bring (ld.so lists
+// what a program loads when LD_TRACE_LOADED_OBJECTS is set, as ldd has it do).
+TEST(AutoplayProgram, LoadsNoWindowSystemOrSoundLibraryWhenLinkedHeadless) {
+#if !SHOOTPOP_TOOLS_HEADLESS_LINK
+    GTEST_SKIP() << "no static SDL2 archive here: the tools link the shared libraries";
+#endif
+    for (const std::string& program : {kAutoplay, std::string(SHOOTPOP_DATACHECK)}) {
+        const ToolRun r = testsupport::runTool("LD_TRACE_LOADED_OBJECTS=1 " + program);
+        ASSERT_EQ(r.status, 0) << program << "\n" << r.all;
+        ASSERT_NE(r.out.find("libc.so"), std::string::npos) << program << "\n" << r.out;
+        for (const char* family :
+             {"libSDL2", "libX11", "libxcb", "libwayland", "libdecor", "libgbm", "libdrm", "libpulse",
+              "libasound", "libfluidsynth", "libmpg123", "libFLAC", "libopus"})
+            EXPECT_EQ(r.out.find(family), std::string::npos) << program << " loads " << family << ":\n"
+                                                             << r.out;
+    }
+}
+
 // Found by the autoplayer: a bubble falling from the board that brushed the ready bubble in the launcher
 // landed it as if it were a shot, and the board went on aiming the bubble the landing had freed.
 TEST(AutoplayFinds, ABubbleFallingOnTheLauncherLandsNothing) {
