@@ -7,7 +7,6 @@
 
 #include <SDL.h>
 
-#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -392,24 +391,6 @@ bool isOpaque(const Block& src, int w, int h) {
             if (s[4 * x + 3] != 255) return false;
     }
     return true;
-}
-
-std::vector<Run> opaqueRuns(const Block& src, int w, int h) {
-    std::vector<Run> runs(size_t(std::max(h, 0)));
-    for (int y = 0; y < h; ++y) {
-        const uint8_t* s = src.pixels + ptrdiff_t(y) * src.pitch;
-        Run& best = runs[size_t(y)];
-        for (int x = 0; x < w;) {
-            if (s[4 * x + 3] != 255) {
-                ++x;
-                continue;
-            }
-            const int begin = x;
-            while (x < w && s[4 * x + 3] == 255) ++x;
-            if (x - begin > best.end - best.begin) best = Run{begin, x};
-        }
-    }
-    return runs;
 }
 
 bool matchesSdl() {

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
 
 namespace eng::blend {
 
@@ -33,16 +32,6 @@ void copyToXrgb(const Block& src, const Block& dst, int w, int h, bool padZero);
 
 /// True when every one of the `w` x `h` pixels is opaque.
 bool isOpaque(const Block& src, int w, int h);
-
-/// A run of pixels of one row: columns `begin` up to (not including) `end`; empty when they are equal.
-struct Run {
-    int begin = 0;
-    int end = 0;
-};
-
-/// The longest run of opaque pixels (alpha 255) in each of the `h` rows of `w` pixels (the first of
-/// equals; an empty run where a row has none).
-std::vector<Run> opaqueRuns(const Block& src, int w, int h);
 
 /// True when blendOver gives exactly what this machine's SDL gives: checked once against SDL's own blit
 /// over a table of pixels (tints and opacities included). The renderer lays pictures itself only then.

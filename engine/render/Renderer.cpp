@@ -91,38 +91,10 @@ struct StretchKey {
 struct Stretched {
     SDL_Surface* picture = nullptr;
     bool opaque = false;
-    std::vector<blend::Run> opaqueRuns; // the longest run of opaque pixels of each row
     uint64_t lastUsed = 0;
 };
 // Stretched pictures unused for this many frames are freed (checked as often).
 constexpr uint64_t kStretchedKeepFrames = 120;
-// A copy laying at least this many pixels skips those that later copies lay opaque pixels over (the
-// background under the bubbles); smaller ones are laid whole, as looking costs more than it saves.
-constexpr int64_t kCoveredCopyArea = 16384;
-
-// A copy the renderer lays in a frame pass whose opaque pixels at full opacity hide what lay there:
-// where it shows, where its picture's pixel for a frame pixel is (frame x + dx, frame y + dy), and the
-// longest run of opaque pixels of each of its picture's rows.
-struct Cover {
-    size_t order = 0; // its place among the pass's shapes
-    SDL_Rect visible{0, 0, 0, 0};
-    int dx = 0;
-    int dy = 0;
-    const std::vector<blend::Run>* runs = nullptr;
-};
-
-// True when the rectangles share a pixel.
-inline bool overlaps(const SDL_Rect& a, const SDL_Rect& b) {
-    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
-}
-
-// A shape of a frame pass, in order: laid by the renderer from `pixels` onto `visible` (nothing shows
-// when it is empty), or handed to SDL (null pixels).
-struct DrawnShape {
-    const ShapeRef* shape = nullptr;
-    const SDL_Surface* pixels = nullptr;
-    SDL_Rect visible{0, 0, 0, 0};
-};
 
 // Everything one frame draws, kept until it is shown so the next frame can be compared with it.
 struct FrameList {
@@ -507,7 +479,6 @@ public:
         if (serial != serials_.end()) {
             dropStretched(serial->second);
             opaque_.erase(serial->second);
-            opaqueRuns_.erase(serial->second);
         }
         serials_.erase(gpu);
         SDL_DestroyTexture(gpu);
@@ -1077,9 +1048,7 @@ private:
             }
         }
         const bool opaque = made && blend::isOpaque(blockAt(made), made->w, made->h);
-        std::vector<blend::Run> runs;
-        if (made) runs = blend::opaqueRuns(blockAt(made), made->w, made->h);
-        stretched_[key] = Stretched{made, opaque, std::move(runs), frameNumber_};
+        stretched_[key] = Stretched{made, opaque, frameNumber_};
         return made;
     }
 
@@ -1124,157 +1093,41 @@ private:
         return known->second;
     }
 
-    // The longest run of opaque pixels of each row of the picture `shape` (a copy laid by the renderer,
-    // its source made) is laid from: its picture's, or its stretched picture's.
-    const std::vector<blend::Run>* opaqueRunsOf(const ShapeRef& shape) {
-        const Batch& b = list_.batches[shape.batch];
-        if (shape.stretched) {
-            const auto found = stretched_.find(stretchKeyOf(shape));
-            return found == stretched_.end() ? nullptr : &found->second.opaqueRuns;
-        }
-        auto known = opaqueRuns_.find(b.serial);
-        if (known == opaqueRuns_.end()) {
-            const auto* pixels = static_cast<const SDL_Surface*>(textureOf_.at(b.texture)->surface());
-            known =
-                opaqueRuns_.emplace(b.serial, blend::opaqueRuns(blockAt(pixels), pixels->w, pixels->h)).first;
-        }
-        return &known->second;
-    }
-
-    // Where the copied `shape` lands in the frame cut by `clip` (null: the frame's edge) as SDL's blit
-    // cuts it; false when nothing of it shows.
-    bool visiblePart(const ShapeRef& shape, const SDL_Rect* clip, SDL_Rect& visible) const {
-        SDL_Rect area{0, 0, width_, height_};
-        if (clip && !SDL_IntersectRect(clip, &area, &area)) return false;
-        return SDL_IntersectRect(&shape.target, &area, &visible) == SDL_TRUE;
-    }
-
-    // Lays the copied `shape` from `pixels` over the part `visible` of the frame. Where `covers` (copies
-    // laid later in the pass that overlap it, from top to bottom) are given, the pixels a cover lays
-    // opaque pixels over are skipped: nothing laid there before shows.
-    void layCopy(const ShapeRef& shape, const SDL_Surface* pixels, const SDL_Rect& visible,
-                 const Cover* covers = nullptr, size_t coverCount = 0) {
+    // Lays the copied `shape` from `pixels` over the frame, cut by `clip` (null: the frame's edge) as
+    // SDL's blit cuts it.
+    void layCopy(const ShapeRef& shape, const SDL_Surface* pixels, const SDL_Rect* clip) {
+        SDL_Rect area{0, 0, width_, height_}, visible;
+        if (clip && !SDL_IntersectRect(clip, &area, &area)) return;
+        if (!SDL_IntersectRect(&shape.target, &area, &visible)) return;
         const int sx = (shape.stretched ? 0 : shape.source.x) + visible.x - shape.target.x;
         const int sy = (shape.stretched ? 0 : shape.source.y) + visible.y - shape.target.y;
         const blend::Block src = blockAt(pixels, sx, sy);
         const blend::Block dst = blockAt(frame_, visible.x, visible.y);
         const SDL_Color& tint = shape.tint;
-        // Opaque pixels without a tint are laid as they are (the blend stores them unchanged).
-        const bool plain = (tint.r & tint.g & tint.b & tint.a) == 255 && opaqueSource(shape);
-        const auto lay = [&](int x, int y, int w, int h) {
-            const blend::Block s{src.pixels + ptrdiff_t(y) * src.pitch + 4 * x, src.pitch};
-            const blend::Block d{dst.pixels + ptrdiff_t(y) * dst.pitch + 4 * x, dst.pitch};
-            if (!plain) {
-                blend::blendOver(s, d, w, h, tint.r, tint.g, tint.b, tint.a);
-                return;
-            }
-            for (int row = 0; row < h; ++row)
-                std::memcpy(d.pixels + ptrdiff_t(row) * d.pitch, s.pixels + ptrdiff_t(row) * s.pitch,
-                            size_t(w) * 4);
-        };
-        if (coverCount == 0) {
-            lay(0, 0, visible.w, visible.h);
+        if ((tint.r & tint.g & tint.b & tint.a) == 255 && opaqueSource(shape)) {
+            // Opaque pixels without a tint are laid as they are (the blend stores them unchanged).
+            for (int y = 0; y < visible.h; ++y)
+                std::memcpy(dst.pixels + ptrdiff_t(y) * dst.pitch, src.pixels + ptrdiff_t(y) * src.pitch,
+                            size_t(visible.w) * 4);
             return;
         }
-        // Row by row: the covered columns of the row (each cover's opaque run, cut to where it shows; at
-        // most kMaxRowCovers of them, as leaving a pixel unskipped changes nothing), in order, and what
-        // lies between them laid. The covers over the row are those begun above it and not yet ended;
-        // rows with nothing covered are laid together.
-        constexpr size_t kMaxRowCovers = 8;
-        blend::Run covered[kMaxRowCovers];
-        std::vector<const Cover*>& active = activeScratch_;
-        active.clear();
-        size_t next = 0;
-        int firstEnd = INT32_MAX; // the first row past an active cover
-        int bandFrom = 0;         // the first row of the rows not covered yet to be laid
-        const int right = visible.x + visible.w;
-        for (int y = 0; y < visible.h; ++y) {
-            const int fy = visible.y + y;
-            if (fy >= firstEnd) {
-                active.erase(
-                    std::remove_if(active.begin(), active.end(),
-                                   [fy](const Cover* c) { return fy >= c->visible.y + c->visible.h; }),
-                    active.end());
-                firstEnd = INT32_MAX;
-                for (const Cover* c : active) firstEnd = std::min(firstEnd, c->visible.y + c->visible.h);
-            }
-            for (; next < coverCount && covers[next].visible.y <= fy; ++next) {
-                active.push_back(&covers[next]);
-                firstEnd = std::min(firstEnd, covers[next].visible.y + covers[next].visible.h);
-            }
-            size_t count = 0;
-            for (size_t k = 0; k < active.size() && count < kMaxRowCovers; ++k) {
-                const Cover& c = *active[k];
-                const blend::Run& run = (*c.runs)[size_t(fy + c.dy)];
-                const int x0 = std::max(run.begin - c.dx, c.visible.x);
-                const int x1 = std::min(run.end - c.dx, c.visible.x + c.visible.w);
-                if (x0 >= x1) continue;
-                // Kept in order of their first column.
-                size_t at = count++;
-                for (; at > 0 && covered[at - 1].begin > x0; --at) covered[at] = covered[at - 1];
-                covered[at] = blend::Run{x0, x1};
-            }
-            if (count == 0) continue;
-            if (bandFrom < y) lay(0, bandFrom, visible.w, y - bandFrom);
-            bandFrom = y + 1;
-            int x = visible.x;
-            for (size_t k = 0; k < count; ++k) {
-                if (covered[k].begin > x) lay(x - visible.x, y, covered[k].begin - x, 1);
-                x = std::max(x, covered[k].end);
-            }
-            if (x < right) lay(x - visible.x, y, right - x, 1);
-        }
-        if (bandFrom < visible.h) lay(0, bandFrom, visible.w, visible.h - bandFrom);
+        blend::blendOver(src, dst, visible.w, visible.h, tint.r, tint.g, tint.b, tint.a);
     }
 
     // Draws the shapes of the frame list that touch `clip` (null: every shape, the frame whole) into
     // the software renderer's frame, in order: the copies the renderer lays itself are laid, the rest
-    // handed to SDL in runs of their batch (each SDL's queue is run before a copy is laid). A large copy
-    // skips the pixels that later copies of opaque pixels at full opacity lay over.
+    // handed to SDL in runs of their batch (each SDL's queue is run before a copy is laid).
     void drawShapesInFrame(const SDL_Rect* clip) {
-        std::vector<DrawnShape>& drawn = drawnScratch_;
-        std::vector<Cover>& covers = coversScratch_;
-        drawn.clear();
-        covers.clear();
+        std::vector<int> run;
+        size_t runBatch = 0;
         for (const ShapeRef& shape : list_.shapes) {
             const Batch& b = list_.batches[shape.batch];
             if (b.serial != 0 && !b.texture) continue;
             if (clip && !SDL_HasIntersection(&shape.bounds, clip)) continue;
-            DrawnShape d{&shape, copySource(shape, clip != nullptr), SDL_Rect{0, 0, 0, 0}};
-            const bool shows = d.pixels && visiblePart(shape, clip, d.visible);
-            if (shows && shape.tint.a == 255) {
-                if (const std::vector<blend::Run>* runs = opaqueRunsOf(shape)) {
-                    const int dx = (shape.stretched ? 0 : shape.source.x) - shape.target.x;
-                    const int dy = (shape.stretched ? 0 : shape.source.y) - shape.target.y;
-                    covers.push_back(Cover{drawn.size(), d.visible, dx, dy, runs});
-                }
-            }
-            drawn.push_back(d);
-        }
-        std::vector<int> run;
-        size_t runBatch = 0;
-        size_t nextCover = 0; // the first cover after the shape being drawn
-        std::vector<Cover>& over = overScratch_;
-        for (size_t i = 0; i < drawn.size(); ++i) {
-            const ShapeRef& shape = *drawn[i].shape;
-            while (nextCover < covers.size() && covers[nextCover].order <= i) ++nextCover;
-            if (const SDL_Surface* pixels = drawn[i].pixels) {
+            if (const SDL_Surface* pixels = copySource(shape, clip != nullptr)) {
                 drawRun(runBatch, run);
                 SDL_RenderFlush(renderer_);
-                const SDL_Rect& visible = drawn[i].visible;
-                if (visible.w <= 0 || visible.h <= 0) continue;
-                over.clear();
-                if (int64_t(visible.w) * visible.h >= kCoveredCopyArea) {
-                    for (size_t k = nextCover; k < covers.size(); ++k) {
-                        if (!overlaps(covers[k].visible, visible)) continue;
-                        over.push_back(covers[k]);
-                        SDL_IntersectRect(&covers[k].visible, &visible, &over.back().visible);
-                    }
-                    std::stable_sort(over.begin(), over.end(), [](const Cover& a, const Cover& b) {
-                        return a.visible.y < b.visible.y;
-                    });
-                }
-                layCopy(shape, pixels, visible, over.data(), over.size());
+                layCopy(shape, pixels, clip);
                 continue;
             }
             if (shape.batch != runBatch) drawRun(runBatch, run);
@@ -1656,13 +1509,8 @@ private:
     std::unordered_map<SDL_Texture*, Texture*> textureOf_; // the picture behind each copy
     std::map<StretchKey, Stretched> stretched_;            // stretched pictures of scaled copies
     std::unordered_map<uint64_t, bool> opaque_;            // pictures (by upload number) without transparency
-    std::unordered_map<uint64_t, std::vector<blend::Run>> opaqueRuns_; // each row's longest opaque run
-    std::vector<DrawnShape> drawnScratch_; // buffers of drawShapesInFrame and layCopy, kept for reuse
-    std::vector<Cover> coversScratch_;
-    std::vector<Cover> overScratch_;
-    std::vector<const Cover*> activeScratch_;
-    uint64_t frameNumber_ = 0;                           // frames ended
-    std::unordered_map<SDL_Texture*, uint64_t> serials_; // upload number of each copy
+    uint64_t frameNumber_ = 0;                             // frames ended
+    std::unordered_map<SDL_Texture*, uint64_t> serials_;   // upload number of each copy
     uint64_t lastSerial_ = 0;
     FrameList list_;           // the frame being made
     FrameList shown_;          // the frame on screen (in the surface or canvas)

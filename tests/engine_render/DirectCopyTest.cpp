@@ -4,10 +4,8 @@
 
 #include <SDL.h>
 
-#include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -137,41 +135,6 @@ TEST(BlendLoops, TheFrameGoesIntoAWindowSurfaceAsSdlConvertsIt) {
                           0x12345678u);
             }
     blend::setWideLoops(true);
-}
-
-TEST(BlendLoops, EachRowsLongestOpaqueRunIsFound) {
-    // One row each: its alphas, and the run expected.
-    struct Row {
-        const char* name;
-        std::vector<uint8_t> alpha;
-        blend::Run run;
-    };
-    const Row rows[] = {
-        {"nothing opaque", {0, 128, 254, 0}, {0, 0}},
-        {"all opaque", {255, 255, 255, 255}, {0, 4}},
-        {"the second run longer", {255, 254, 255, 255, 255, 0}, {2, 5}},
-        {"two runs as long: the first", {0, 255, 255, 9, 255, 255}, {1, 3}},
-        {"a run up to the row's end", {7, 200, 255, 255, 255, 255}, {2, 6}},
-        {"a lone opaque pixel", {254, 255, 254}, {1, 2}},
-    };
-    constexpr int kW = 6;
-    Surface picture = makeSurface(kW, int(std::size(rows)));
-    ASSERT_TRUE(picture);
-    SDL_FillRect(picture.get(), nullptr, 0);
-    for (size_t y = 0; y < std::size(rows); ++y)
-        for (size_t x = 0; x < rows[y].alpha.size(); ++x)
-            static_cast<uint8_t*>(picture->pixels)[y * size_t(picture->pitch) + 4 * x + 3] = rows[y].alpha[x];
-    // Pixels past a row's width (here, past the alphas given) are not looked at: each row is cut to
-    // its own width.
-    for (size_t y = 0; y < std::size(rows); ++y) {
-        SCOPED_TRACE(rows[y].name);
-        const blend::Block row{static_cast<uint8_t*>(picture->pixels) + y * size_t(picture->pitch),
-                               picture->pitch};
-        const std::vector<blend::Run> found = blend::opaqueRuns(row, int(rows[y].alpha.size()), 1);
-        ASSERT_EQ(found.size(), 1u);
-        EXPECT_EQ(found[0].begin, rows[y].run.begin);
-        EXPECT_EQ(found[0].end, rows[y].run.end);
-    }
 }
 
 // One picture of a test frame, in design units (origin bottom left), from the atlas or the backdrop.
@@ -319,137 +282,6 @@ TEST_F(DirectCopies, FramesEqualTheSameFramesHandedToSdlWhole) {
     EXPECT_GE(inPart, 4);
     atlas->release();
     backdropPicture->release();
-}
-
-// A frame of 240 x 200 pixels, large enough that the backdrop under the pictures skips the pixels that
-// opaque pictures drawn later cover (a copy of at least 128 x 128 pixels does).
-struct Layer {
-    Texture* texture;
-    Rect part;
-    float x, y, w, h;
-    Color4B tint;
-    float turn = 0.f; // degrees about the centre; turned quads go through SDL's rasteriser
-};
-
-void drawLayers(Renderer& r, const Color4B& clear, const std::vector<Layer>& layers) {
-    r.beginFrame(clear);
-    for (const Layer& l : layers) {
-        const float cx = l.x + l.w / 2, cy = l.y + l.h / 2;
-        const float c = std::cos(l.turn * 3.14159265f / 180.f), s = std::sin(l.turn * 3.14159265f / 180.f);
-        const Vec2 offsets[4] = {
-            {-l.w / 2, -l.h / 2}, {l.w / 2, -l.h / 2}, {l.w / 2, l.h / 2}, {-l.w / 2, l.h / 2}};
-        Vec2 corners[4];
-        for (int i = 0; i < 4; ++i)
-            corners[i] = l.turn == 0.f ? Vec2(cx + offsets[i].x, cy + offsets[i].y)
-                                       : Vec2(cx + offsets[i].x * c - offsets[i].y * s,
-                                              cy + offsets[i].x * s + offsets[i].y * c);
-        r.drawTexturedQuad(l.texture, l.part, corners, l.tint);
-    }
-    r.endFrame();
-}
-
-// An opaque 200 x 160 picture whose every pixel differs from its neighbours.
-Texture* wallTexture() {
-    std::vector<unsigned char> rgba;
-    for (int y = 0; y < 160; ++y)
-        for (int x = 0; x < 200; ++x)
-            rgba.insert(rgba.end(),
-                        {(unsigned char)(x * 5 + y), (unsigned char)(y * 3), (unsigned char)(x ^ y), 255});
-    Texture* t = Texture::createFromPixels(200, 160, rgba.data());
-    t->retain();
-    return t;
-}
-
-// A 20 x 20 picture with two opaque runs in each row, the longer one on the right, and every other
-// alpha between and around them.
-Texture* ringTexture() {
-    std::vector<unsigned char> rgba;
-    for (int y = 0; y < 20; ++y)
-        for (int x = 0; x < 20; ++x) {
-            const bool opaque = (x >= 2 && x < 6) || (x >= 9 + y % 3 && x < 18);
-            rgba.insert(rgba.end(), {(unsigned char)(x * 12), (unsigned char)(y * 12), 200,
-                                     (unsigned char)(opaque ? 255 : (x * 37 + y * 11) % 255)});
-        }
-    Texture* t = Texture::createFromPixels(20, 20, rgba.data());
-    t->retain();
-    return t;
-}
-
-TEST_F(DirectCopies, PixelsCoveredByLaterOpaquePicturesComeOutAsSdlDrawsThem) {
-    Texture* atlas = atlasTexture();
-    Texture* wall = wallTexture();
-    Texture* ring = ringTexture();
-    Texture* backdrop = backdropTexture();
-    const Color4B white(255, 255, 255, 255), tinted(200, 120, 255, 255), half(255, 255, 255, 128),
-        clear(20, 30, 40, 255);
-    const Rect all(0.f, 0.f, 32.f, 32.f), corner(16.f, 16.f, 16.f, 16.f), wallAll(0.f, 0.f, 200.f, 160.f),
-        ringAll(0.f, 0.f, 20.f, 20.f), backdropAll(0.f, 0.f, 100.f, 80.f);
-    // Pictures over the big ones: at their own size, scaled, tinted, half transparent (which covers
-    // nothing), overlapping each other, cut by the frame's edges, and a turned one between them.
-    std::vector<Layer> over;
-    for (int i = 0; i < 12; ++i) {
-        const float x = float(i % 4) * 55.f - 6.f, y = float(i / 4) * 62.f + float(i % 3) * 7.f - 5.f;
-        const Color4B tint = i % 5 == 1 ? tinted : i % 5 == 3 ? half : white;
-        if (i % 3 == 0)
-            over.push_back({atlas, all, x, y, 32, 32, tint});
-        else if (i % 3 == 1)
-            over.push_back({ring, ringAll, x + 0.5f, y + 0.25f, 47, 43, tint});
-        else
-            over.push_back({atlas, corner, x, y, 16, 16, tint});
-        if (i == 5) over.push_back({ring, ringAll, x + 20, y, 30, 30, white, 30.f});
-        // A neighbour laid over the last one's right half.
-        if (i == 7) over.push_back({ring, ringAll, x + 12, y + 3, 20, 20, white});
-    }
-    // The big pictures under them: opaque at its own size, opaque scaled past the frame's edge, tinted,
-    // half transparent; a picture under the big one, which must stay hidden, first.
-    const std::vector<Layer> unders[] = {
-        {{wall, wallAll, 20, 20, 200, 160, white}},
-        {{atlas, all, 100, 60, 32, 32, white}, {backdrop, backdropAll, -10, -8, 260, 215, white}},
-        {{wall, wallAll, 20, 20, 200, 160, tinted}},
-        {{wall, wallAll, 10, 30, 200, 160, half}, {ring, ringAll, 0, 0, 240, 200, white}},
-    };
-    struct Move {
-        const char* name;
-        float dx, dy;
-    };
-    const Move moves[] = {{"moved by a pixel", 1.f, 0.f}, {"moved by parts of a pixel", 0.5f, 1.75f}};
-    std::unique_ptr<Renderer> inPart = Renderer::createOffscreen(240, 200);
-    ASSERT_NE(inPart, nullptr);
-    for (size_t u = 0; u < std::size(unders); ++u) {
-        for (const Move& move : moves) {
-            SCOPED_TRACE(testing::Message() << "under " << u << ", " << move.name);
-            std::vector<Layer> before = unders[u], after = unders[u];
-            before.insert(before.end(), over.begin(), over.end());
-            after.insert(after.end(), over.begin(), over.end());
-            // Some of the pictures move, so the frame after is redrawn in part over the one before.
-            for (size_t k = unders[u].size(); k < after.size(); k += 3) {
-                after[k].x += move.dx;
-                after[k].y += move.dy;
-            }
-            drawLayers(*inPart, clear, before);
-            drawLayers(*inPart, clear, after);
-            std::unique_ptr<Renderer> whole = Renderer::createOffscreen(240, 200);
-            std::unique_ptr<Renderer> throughSdl = Renderer::createOffscreen(240, 200);
-            ASSERT_TRUE(whole && throughSdl);
-            throughSdl->setDirectCopies(false);
-            throughSdl->setPartialRedraw(false);
-            drawLayers(*whole, clear, after);
-            drawLayers(*throughSdl, clear, after);
-            int differingInPart = 0, differingWhole = 0;
-            for (int y = 0; y < 200; ++y)
-                for (int x = 0; x < 240; ++x) {
-                    differingInPart += !(inPart->readPixel(x, y) == throughSdl->readPixel(x, y));
-                    differingWhole += !(whole->readPixel(x, y) == throughSdl->readPixel(x, y));
-                }
-            EXPECT_EQ(differingInPart, 0);
-            EXPECT_EQ(differingWhole, 0);
-            EXPECT_LT(inPart->getLastFrameStats().pixelsRedrawn, 240.0 * 200.0);
-        }
-    }
-    atlas->release();
-    wall->release();
-    ring->release();
-    backdrop->release();
 }
 
 } // namespace
