@@ -203,6 +203,13 @@ void growBounds(const std::vector<TriangleRef>& tris, size_t from, size_t to, fl
     }
 }
 
+// True when the rectangles share a pixel (SDL_HasIntersection without the call, asked for every shape
+// and changed rectangle: an empty rectangle shares none).
+inline bool overlaps(const SDL_Rect& a, const SDL_Rect& b) {
+    return a.w > 0 && a.h > 0 && b.w > 0 && b.h > 0 && a.x < b.x + b.w && b.x < a.x + a.w &&
+           a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
 // The pixels of `surface` from (`x`, `y`) on, as the blend loops take them (32-bit pixels).
 blend::Block blockAt(const SDL_Surface* surface, int x = 0, int y = 0) {
     return blend::Block{static_cast<uint8_t*>(surface->pixels) + ptrdiff_t(y) * surface->pitch + 4 * x,
@@ -876,8 +883,7 @@ private:
         rects.resize(kept);
         joinWhere([&growth](const SDL_Rect& a, const SDL_Rect& b) { return growth(a, b) <= 0; });
         if (rects.size() > kMaxLooseRects)
-            joinWhere(
-                [](const SDL_Rect& a, const SDL_Rect& b) { return SDL_HasIntersection(&a, &b) == SDL_TRUE; });
+            joinWhere([](const SDL_Rect& a, const SDL_Rect& b) { return overlaps(a, b); });
         if (rects.size() <= maxRects) return;
         // The pair whose join adds the fewest pixels (the first such pair in order) is joined, again
         // and again. Each rectangle keeps its best partner after it, so a join only looks again at
@@ -1068,7 +1074,7 @@ private:
         if (!directCopies_) return false;
         for (const ShapeRef& shape : list_.shapes) {
             const Batch& b = list_.batches[shape.batch];
-            if ((b.serial != 0 && !b.texture) || !SDL_HasIntersection(&shape.bounds, &area)) continue;
+            if ((b.serial != 0 && !b.texture) || !overlaps(shape.bounds, area)) continue;
             const SDL_Rect& t = shape.target;
             return shape.copied && shape.tint.a == 255 && area.x >= t.x && area.y >= t.y &&
                    area.x + area.w <= t.x + t.w && area.y + area.h <= t.y + t.h && copySource(shape, false) &&
@@ -1123,7 +1129,7 @@ private:
         for (const ShapeRef& shape : list_.shapes) {
             const Batch& b = list_.batches[shape.batch];
             if (b.serial != 0 && !b.texture) continue;
-            if (clip && !SDL_HasIntersection(&shape.bounds, clip)) continue;
+            if (clip && !overlaps(shape.bounds, *clip)) continue;
             if (const SDL_Surface* pixels = copySource(shape, clip != nullptr)) {
                 drawRun(runBatch, run);
                 SDL_RenderFlush(renderer_);
@@ -1169,7 +1175,7 @@ private:
     // that must be drawn whole crosses the rectangle's edge.
     bool redrawInFrame(const SDL_Rect& r) {
         for (const ShapeRef& shape : list_.shapes) {
-            if (shape.clipsExactly || !SDL_HasIntersection(&shape.bounds, &r)) continue;
+            if (shape.clipsExactly || !overlaps(shape.bounds, r)) continue;
             const Batch& b = list_.batches[shape.batch];
             if (b.serial != 0 && !b.texture) continue;
             if (shape.stretched && copySource(shape, true)) continue;
@@ -1224,7 +1230,7 @@ private:
         for (const ShapeRef& shape : list_.shapes) {
             const Batch& b = list_.batches[shape.batch];
             if (b.serial != 0 && !b.texture) continue;
-            if (!SDL_HasIntersection(&shape.bounds, &r)) continue;
+            if (!overlaps(shape.bounds, r)) continue;
             if (shape.batch != runBatch || shape.clipsExactly != clipped) {
                 flush();
                 runBatch = shape.batch;
