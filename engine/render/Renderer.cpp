@@ -203,6 +203,13 @@ void growBounds(const std::vector<TriangleRef>& tris, size_t from, size_t to, fl
     }
 }
 
+// True when the rectangles share a pixel (SDL_HasIntersection without the call, asked for every shape
+// and changed rectangle: an empty rectangle shares none).
+inline bool overlaps(const SDL_Rect& a, const SDL_Rect& b) {
+    return a.w > 0 && a.h > 0 && b.w > 0 && b.h > 0 && a.x < b.x + b.w && b.x < a.x + a.w &&
+           a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
 // The pixels of `surface` from (`x`, `y`) on, as the blend loops take them (32-bit pixels).
 blend::Block blockAt(const SDL_Surface* surface, int x = 0, int y = 0) {
     return blend::Block{static_cast<uint8_t*>(surface->pixels) + ptrdiff_t(y) * surface->pitch + 4 * x,
@@ -876,8 +883,7 @@ private:
         rects.resize(kept);
         joinWhere([&growth](const SDL_Rect& a, const SDL_Rect& b) { return growth(a, b) <= 0; });
         if (rects.size() > kMaxLooseRects)
-            joinWhere(
-                [](const SDL_Rect& a, const SDL_Rect& b) { return SDL_HasIntersection(&a, &b) == SDL_TRUE; });
+            joinWhere([](const SDL_Rect& a, const SDL_Rect& b) { return overlaps(a, b); });
         if (rects.size() <= maxRects) return;
         // The pair whose join adds the fewest pixels (the first such pair in order) is joined, again
         // and again. Each rectangle keeps its best partner after it, so a join only looks again at
@@ -1068,7 +1074,7 @@ private:
         if (!directCopies_) return false;
         for (const ShapeRef& shape : list_.shapes) {
             const Batch& b = list_.batches[shape.batch];
-            if ((b.serial != 0 && !b.texture) || !SDL_HasIntersection(&shape.bounds, &area)) continue;
+            if ((b.serial != 0 && !b.texture) || !overlaps(shape.bounds, area)) continue;
             const SDL_Rect& t = shape.target;
             return shape.copied && shape.tint.a == 255 && area.x >= t.x && area.y >= t.y &&
                    area.x + area.w <= t.x + t.w && area.y + area.h <= t.y + t.h && copySource(shape, false) &&
@@ -1123,7 +1129,7 @@ private:
         for (const ShapeRef& shape : list_.shapes) {
             const Batch& b = list_.batches[shape.batch];
             if (b.serial != 0 && !b.texture) continue;
-            if (clip && !SDL_HasIntersection(&shape.bounds, clip)) continue;
+            if (clip && !overlaps(shape.bounds, *clip)) continue;
             if (const SDL_Surface* pixels = copySource(shape, clip != nullptr)) {
                 drawRun(runBatch, run);
                 SDL_RenderFlush(renderer_);
@@ -1169,7 +1175,7 @@ private:
     // that must be drawn whole crosses the rectangle's edge.
     bool redrawInFrame(const SDL_Rect& r) {
         for (const ShapeRef& shape : list_.shapes) {
-            if (shape.clipsExactly || !SDL_HasIntersection(&shape.bounds, &r)) continue;
+            if (shape.clipsExactly || !overlaps(shape.bounds, r)) continue;
             const Batch& b = list_.batches[shape.batch];
             if (b.serial != 0 && !b.texture) continue;
             if (shape.stretched && copySource(shape, true)) continue;
@@ -1224,7 +1230,7 @@ private:
         for (const ShapeRef& shape : list_.shapes) {
             const Batch& b = list_.batches[shape.batch];
             if (b.serial != 0 && !b.texture) continue;
-            if (!SDL_HasIntersection(&shape.bounds, &r)) continue;
+            if (!overlaps(shape.bounds, r)) continue;
             if (shape.batch != runBatch || shape.clipsExactly != clipped) {
                 flush();
                 runBatch = shape.batch;
@@ -1265,9 +1271,16 @@ private:
         const bool intoCanvas = glWindow_ && unboxed && partial && !rects.empty() && !software_ &&
                                 partialRedraw_ && ensureCanvas();
         const bool inFrame = !glWindow_ && software_ && partial && !rects.empty() && ensureScratch();
+        // A window surface that shows the rest of the picture takes each rectangle as soon as it is
+        // redrawn, while its pixels are still in the cache.
+        SDL_Surface* takesParts = inFrame ? surfaceTakingParts() : nullptr;
         if (inFrame) {
             for (const SDL_Rect& r : rects) {
                 if (!redrawInFrame(r)) redrawInScratch(r);
+                if (takesParts) {
+                    SDL_RenderFlush(renderer_);
+                    copyIntoSurface(takesParts, r);
+                }
                 stats_.pixelsRedrawn += double(r.w) * r.h;
             }
         } else if (intoCanvas) {
@@ -1300,16 +1313,28 @@ private:
             canvasValid_ = false;
         }
         shownValid_ = true;
-        showFrame(intoCanvas, inFrame ? &rects : nullptr);
+        showFrame(intoCanvas, inFrame ? &rects : nullptr, takesParts != nullptr);
+    }
+
+    // The window's surface when it shows the whole picture at its own size, so that changed rectangles
+    // copied into it are all it needs; null otherwise (off-screen, letterboxed, not shown yet, or a new
+    // surface after a resize).
+    SDL_Surface* surfaceTakingParts() const {
+        if (!surfaceWindow_ || !surfaceShown_) return nullptr;
+        SDL_Surface* surface = SDL_GetWindowSurface(window_);
+        if (!surface || surface != shownSurface_ || surface->w != width_ || surface->h != height_)
+            return nullptr;
+        return surface;
     }
 
     // Finishes the drawn frame: the off-screen surface keeps it (and writes a requested screenshot);
     // a GPU window gets the canvas copied in when the frame was drawn there, and presented; a window
-    // surface gets the rectangles `changed` of the picture (null: the whole picture).
-    void showFrame(bool fromCanvas, const std::vector<SDL_Rect>* changed) {
+    // surface gets the rectangles `changed` of the picture (null: the whole picture), unless `copied`
+    // says they went into it as they were redrawn.
+    void showFrame(bool fromCanvas, const std::vector<SDL_Rect>* changed, bool copied = false) {
         SDL_RenderFlush(renderer_);
         if (!glWindow_) {
-            if (surfaceWindow_) showOnWindowSurface(changed);
+            if (surfaceWindow_) showOnWindowSurface(changed, copied);
             if (!pendingScreenshot_.empty()) writePng(frame_, pendingScreenshot_);
             return;
         }
@@ -1328,7 +1353,7 @@ private:
     // Copies the picture into the window's surface and sends the window what changed: the rectangles
     // alone once the window shows the rest (scaled to where they show in a window of another size), or
     // the whole picture fitted between bars of the clear colour.
-    void showOnWindowSurface(const std::vector<SDL_Rect>* changed) {
+    void showOnWindowSurface(const std::vector<SDL_Rect>* changed, bool copied) {
         SDL_Surface* surface = SDL_GetWindowSurface(window_);
         if (!surface) {
             logWarningOnce("render-window-surface", "the window's surface is not available (%s)",
@@ -1340,7 +1365,8 @@ private:
         const bool inPart = changed && surfaceShown_ && surface == shownSurface_;
         if (unboxed) {
             if (inPart) {
-                for (const SDL_Rect& r : *changed) copyIntoSurface(surface, r);
+                if (!copied)
+                    for (const SDL_Rect& r : *changed) copyIntoSurface(surface, r);
                 SDL_UpdateWindowSurfaceRects(window_, changed->data(), int(changed->size()));
             } else {
                 copyIntoSurface(surface, SDL_Rect{0, 0, width_, height_});
@@ -1393,6 +1419,7 @@ private:
             return;
         }
         SDL_Rect from = r, to = r;
+        SDL_SetSurfaceBlendMode(frame_, SDL_BLENDMODE_NONE);
         SDL_BlitSurface(frame_, &from, surface, &to);
     }
 

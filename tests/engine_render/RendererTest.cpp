@@ -647,6 +647,18 @@ TEST(RendererWindowSurface, ShowsThePictureFittedAndThenOnlyWhatChanged) {
     EXPECT_LT(renderer->getLastFrameStats().pixelsRedrawn, 10000.0);
     EXPECT_EQ(shown(15, 55), kWhite);
     EXPECT_EQ(shown(35, 55), kRed);
+    // Each changed rectangle goes into the surface as it is redrawn: the surface is the frame, every
+    // pixel, after a few more moves.
+    for (const float x : {33.f, 70.f, 71.5f}) {
+        frame(x);
+        int differing = 0;
+        for (int y = 0; y < 100; ++y)
+            for (int px = 0; px < 100; ++px) {
+                const Color4B f = renderer->readPixel(px, y);
+                differing += !(shown(px, y) == Color4B(f.r, f.g, f.b, 255));
+            }
+        EXPECT_EQ(differing, 0) << "after the move to " << x;
+    }
     eng::AutoreleasePool::getInstance().clear();
 }
 
