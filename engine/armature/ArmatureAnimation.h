@@ -93,6 +93,12 @@ public:
     /// calls this every frame).
     void update(float dt);
 
+    /// Whether armatures take over the poses another armature of the same data worked out for the same
+    /// movement and time (on unless turned off; the same poses either way, to the bit). Off, every
+    /// armature works out its own: the tests compare the two.
+    static void setPoseSharing(bool on);
+    static bool getPoseSharing();
+
 private:
     friend class Armature;
     friend class Bone;
@@ -111,6 +117,10 @@ private:
     void applyPoseAt(double time, float blend);
     // Sets bone `i`'s pose for the playhead `time` and the blend (its display too, at a new key frame).
     void applyBonePose(size_t i, double time, float blend);
+    // Sets the moving bones from poses another armature worked out for the same time.
+    void takeSharedPose(const std::vector<SharedBonePose>& shared);
+    // Offers the moving bones' poses, just worked out for `time`, to the other armatures.
+    void shareLatestPose(double time) const;
     // Notes the pose of the playhead (and the blend) as it is now, to be applied when someone looks.
     void deferPose();
     // Applies a pose noted by deferPose, if any.
