@@ -252,8 +252,9 @@ bool ArmatureAnimation::advance(double frames, unsigned generation, bool wasRunn
 
 void ArmatureAnimation::update(float dt) {
     if (!movement_ || paused_) return;
-    // A callback may drop the last outside reference to the armature (and so to us).
-    RefPtr<Armature> keepAlive(armature_);
+    // A callback may drop the last outside reference to the armature (and so to us); without one
+    // (most idle armatures) nothing runs that could.
+    const RefPtr<Armature> keepAlive(movementCallback_ || frameCallback_ ? armature_ : nullptr);
     const unsigned generation = generation_;
     const bool wasRunning = armature_->isRunning();
     if (startPending_) {
