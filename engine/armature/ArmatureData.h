@@ -87,8 +87,8 @@ class SharedPoses {
 public:
     SharedPoses() = default;
     SharedPoses(const SharedPoses&) {}
-    SharedPoses& operator=(const SharedPoses&) {
-        clear();
+    SharedPoses& operator=(const SharedPoses& other) {
+        if (this != &other) clear();
         return *this;
     }
 
