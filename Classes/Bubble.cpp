@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <typeinfo>
 
 #include <box2d/box2d.h>
 
@@ -94,7 +95,11 @@ Bubble::~Bubble() = default;
 
 Bubble* Bubble::fromPicture(eng::Node* node) {
     if (!node || node->getTag() != board::kTagBubblePicture) return nullptr;
-    return dynamic_cast<Bubble*>(node->getParent());
+    eng::Node* parent = node->getParent();
+    // Asked for every body several times a frame: a parent that is a plain bubble answers from its type
+    // alone, without the cast's search of the class tree.
+    if (parent && typeid(*parent) == typeid(Bubble)) return static_cast<Bubble*>(parent);
+    return dynamic_cast<Bubble*>(parent);
 }
 
 bool Bubble::initWithLevelData(const LEVELDATA& cell, MapLayer* board) {

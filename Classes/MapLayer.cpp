@@ -122,6 +122,7 @@ bool MapLayer::init(int level, GameScene* scene, b2World* world) {
     // 6. Empty grids.
     for (auto& row : grid_) row.fill(nullptr);
     for (auto& row : zoneGrid_) row.fill(nullptr);
+    occupiedStale_ = zoneCellsStale_ = true;
     placed_.clear();
 
     // 7. The scroller fills the board and prepares the opening.
@@ -325,11 +326,42 @@ bool MapLayer::IsMoving() const {
 }
 
 void MapLayer::setBubble(int row, int col, Bubble* bubble) {
-    if (IsValidPos(row, col)) grid_[row][col] = bubble;
+    if (!IsValidPos(row, col)) return;
+    if (grid_[row][col] != bubble) occupiedStale_ = true;
+    grid_[row][col] = bubble;
 }
 
 void MapLayer::setBubbleDown(int row, int col, BubbleDown* object) {
-    if (IsValidPos(row, col)) zoneGrid_[row][col] = object;
+    if (!IsValidPos(row, col)) return;
+    if (zoneGrid_[row][col] != object) zoneCellsStale_ = true;
+    zoneGrid_[row][col] = object;
+}
+
+namespace {
+
+template <class T, class Grid> void listOccupied(const Grid& grid, std::vector<OccupiedCell<T>>& out) {
+    out.clear();
+    for (int row = 0; row < board::kRows; ++row)
+        for (int col = 0; col < RowWidth(row); ++col)
+            if (T* item = grid[row][col]) out.push_back({row, col, item});
+}
+
+} // namespace
+
+const std::vector<OccupiedCell<Bubble>>& MapLayer::getOccupiedCells() const {
+    if (occupiedStale_) {
+        listOccupied<Bubble>(grid_, occupied_);
+        occupiedStale_ = false;
+    }
+    return occupied_;
+}
+
+const std::vector<OccupiedCell<BubbleDown>>& MapLayer::getZoneCells() const {
+    if (zoneCellsStale_) {
+        listOccupied<BubbleDown>(zoneGrid_, zoneCells_);
+        zoneCellsStale_ = false;
+    }
+    return zoneCells_;
 }
 
 void MapLayer::removePlacedBubble(Bubble* bubble) {

@@ -21,6 +21,13 @@ class RemoveLogic;
 class b2World;
 class b2Body;
 
+/// An occupied cell of one of the board's grids and what it holds.
+template <class T> struct OccupiedCell {
+    int row = 0;
+    int col = 0;
+    T* item = nullptr;
+};
+
 class MapLayer : public eng::Layer {
 public:
     /// The board of `level` in `scene`'s physics `world`, built and filled (null when set-up fails).
@@ -114,6 +121,13 @@ public:
     }
     /// Puts a zone object in a cell; ignored outside the grid.
     void setBubbleDown(int row, int col, BubbleDown* object);
+    /// The cells that hold a fixed bubble, row by row from row 0 and left to right: the order of a walk
+    /// over the whole grid. Listed again only after a cell changed, so the per-frame scans (the lowest
+    /// point, the rows in physics) look at the few hundred bubbles instead of 2,100 cells. The list is
+    /// valid until the next setBubble.
+    const std::vector<OccupiedCell<Bubble>>& getOccupiedCells() const;
+    /// The same for the zone objects (valid until the next setBubbleDown).
+    const std::vector<OccupiedCell<BubbleDown>>& getZoneCells() const;
     /// Every fixed bubble once, in order of placement.
     std::vector<Bubble*>& getPlacedBubbles() { return placed_; }
     const std::vector<Bubble*>& getPlacedBubbles() const { return placed_; }
@@ -194,6 +208,11 @@ protected:
     DownLayer* downLayer_ = nullptr;
     std::array<std::array<Bubble*, board::kCols>, board::kRows> grid_{};
     std::array<std::array<BubbleDown*, board::kCols>, board::kRows> zoneGrid_{};
+    // The occupied cells of each grid, listed again on the first look after a cell changed.
+    mutable std::vector<OccupiedCell<Bubble>> occupied_;
+    mutable bool occupiedStale_ = true;
+    mutable std::vector<OccupiedCell<BubbleDown>> zoneCells_;
+    mutable bool zoneCellsStale_ = true;
     std::vector<Bubble*> placed_;
     float scrollOffset_ = 0.f;
     Bubble* readyBubble_ = nullptr;

@@ -112,10 +112,8 @@ void MoveLayer::update(float dt) {
 }
 
 void MoveLayer::placeZoneObjects() {
-    for (int row = 0; row < board::kRows; ++row)
-        for (int col = 0; col < RowWidth(row); ++col)
-            if (BubbleDown* object = board_->getBubbleDown(row, col))
-                object->setPosition(board_->getPosByRowAndCol(row, col));
+    for (const auto& [row, col, object] : board_->getZoneCells())
+        object->setPosition(board_->getPosByRowAndCol(row, col));
 }
 
 bool MoveLayer::removalGuard() const {

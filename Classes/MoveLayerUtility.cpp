@@ -58,26 +58,24 @@ float MoveLayerUtility::getLowestY() {
     float result = board::kNoLowestPoint;
     const float offset = board_->getScrollOffset();
     std::vector<RowCol> around;
-    for (int row = 0; row < board::kRows; ++row) {
-        for (int col = 0; col < RowWidth(row); ++col) {
-            Bubble* bubble = board_->getBubble(row, col);
-            if (!bubble || !bubble->getPicture()) continue;
-            const float y = bubble->getPicture()->getPositionY() + offset;
-            if (!(y < result)) continue;
-            result = y;
-            lowestRow_ = row;
-            // Objects that spread over their neighbour cells reach as low as those cells.
-            const BUBBLE_DATA& kind = bubble->getBubbleData();
-            if (kind.variantCount > 0 || kind.kind == kBubbleKindGem) {
-                around.clear();
-                GetAround(row, col, around);
-                for (const RowCol& c : around) {
-                    if (!board_->getBubble(c.row, c.col)) continue;
-                    const float cy = board_->getPosByRowAndCol(c.row, c.col).y;
-                    if (cy < result) {
-                        result = cy;
-                        lowestRow_ = c.row;
-                    }
+    // The occupied cells in the order of a walk over the grid, so ties go to the same bubble.
+    for (const auto& [row, col, bubble] : board_->getOccupiedCells()) {
+        if (!bubble->getPicture()) continue;
+        const float y = bubble->getPicture()->getPositionY() + offset;
+        if (!(y < result)) continue;
+        result = y;
+        lowestRow_ = row;
+        // Objects that spread over their neighbour cells reach as low as those cells.
+        const BUBBLE_DATA& kind = bubble->getBubbleData();
+        if (kind.variantCount > 0 || kind.kind == kBubbleKindGem) {
+            around.clear();
+            GetAround(row, col, around);
+            for (const RowCol& c : around) {
+                if (!board_->getBubble(c.row, c.col)) continue;
+                const float cy = board_->getPosByRowAndCol(c.row, c.col).y;
+                if (cy < result) {
+                    result = cy;
+                    lowestRow_ = c.row;
                 }
             }
         }
@@ -112,17 +110,14 @@ void MoveLayerUtility::down_update(float) {
 
 void MoveLayerUtility::showVisibleBubble() {
     const int lowest = scroller_->getLowestRow();
-    for (int row = 0; row < board::kRows; ++row) {
-        for (int col = 0; col < RowWidth(row); ++col) {
-            Bubble* bubble = board_->getBubble(row, col);
-            if (!bubble) continue;
-            if (row < lowest - board::kPhysicsRows) {
-                bubble->setIsSleep(true);
-                if (bubble->getIsShow()) bubble->concealBody();
-            } else {
-                bubble->setIsSleep(false);
-                if (!bubble->getIsShow()) bubble->showBody();
-            }
+    // Bodies come and go here, cells do not: the list stays valid through the walk.
+    for (const auto& [row, col, bubble] : board_->getOccupiedCells()) {
+        if (row < lowest - board::kPhysicsRows) {
+            bubble->setIsSleep(true);
+            if (bubble->getIsShow()) bubble->concealBody();
+        } else {
+            bubble->setIsSleep(false);
+            if (!bubble->getIsShow()) bubble->showBody();
         }
     }
 }

@@ -39,6 +39,9 @@ struct Scheduler::Impl {
         int priority = 0;
         Callback callback;
         bool dead = false;
+        // The target's paused state, kept here as well: the frame's pass over the updates reads it
+        // without a second look into memory (the target's entry) for each of several hundred targets.
+        bool paused = false;
         // The entry of `target`; valid while the update is not dead.
         const Target* owner = nullptr;
     };
@@ -129,7 +132,7 @@ void Scheduler::update(float dt) {
     updates.clear();
     for (const auto& u : impl_->updates) updates.push_back(u.get());
     for (Impl::Update* u : updates) {
-        if (u->dead || u->owner->paused) continue;
+        if (u->dead || u->paused) continue;
         u->callback(scaled);
     }
     std::vector<Impl::Timer*> timers;
@@ -155,6 +158,7 @@ void Scheduler::scheduleUpdate(const void* target, int priority, bool paused, Ca
     u->target = target;
     u->priority = priority;
     u->callback = std::move(callback);
+    u->paused = entry.paused;
     u->owner = &entry;
     entry.update = u;
     auto pos = std::upper_bound(
@@ -224,12 +228,16 @@ bool Scheduler::isScheduled(const std::string& key, const void* target) const {
 
 void Scheduler::pauseTarget(const void* target) {
     auto it = impl_->targets.find(target);
-    if (it != impl_->targets.end()) it->second.paused = true;
+    if (it == impl_->targets.end()) return;
+    it->second.paused = true;
+    if (it->second.update) it->second.update->paused = true;
 }
 
 void Scheduler::resumeTarget(const void* target) {
     auto it = impl_->targets.find(target);
-    if (it != impl_->targets.end()) it->second.paused = false;
+    if (it == impl_->targets.end()) return;
+    it->second.paused = false;
+    if (it->second.update) it->second.update->paused = false;
 }
 
 bool Scheduler::isTargetPaused(const void* target) const {

@@ -63,9 +63,19 @@ BonePose evaluate(const BoneTimeline& timeline, double time, int& keyIndex) {
     return lerp(key.pose, next.pose, ease(key.easing, u));
 }
 
+bool gPoseSharing = true;
+
 } // namespace
 
 ArmatureAnimation::ArmatureAnimation(Armature* armature) : armature_(armature) {}
+
+void ArmatureAnimation::setPoseSharing(bool on) {
+    gPoseSharing = on;
+}
+
+bool ArmatureAnimation::getPoseSharing() {
+    return gPoseSharing;
+}
 
 void ArmatureAnimation::play(const std::string& name, int durationTo, int loop) {
     const MovementData* movement = armature_->data_->findMovement(name);
@@ -242,8 +252,9 @@ bool ArmatureAnimation::advance(double frames, unsigned generation, bool wasRunn
 
 void ArmatureAnimation::update(float dt) {
     if (!movement_ || paused_) return;
-    // A callback may drop the last outside reference to the armature (and so to us).
-    RefPtr<Armature> keepAlive(armature_);
+    // A callback may drop the last outside reference to the armature (and so to us); without one
+    // (most idle armatures) nothing runs that could.
+    const RefPtr<Armature> keepAlive(movementCallback_ || frameCallback_ ? armature_ : nullptr);
     const unsigned generation = generation_;
     const bool wasRunning = armature_->isRunning();
     if (startPending_) {
@@ -299,13 +310,54 @@ void ArmatureAnimation::applyBonePose(size_t i, double time, float blend) {
     bone->pose_ = blend < 1.f && i < blendFrom_.size() ? lerp(blendFrom_[i], target, blend) : target;
 }
 
+void ArmatureAnimation::takeSharedPose(const std::vector<SharedBonePose>& shared) {
+    const std::vector<Bone*>& bones = armature_->getBones();
+    for (size_t n = 0; n < movingBones_.size() && n < shared.size(); ++n) {
+        const size_t i = movingBones_[n];
+        Bone* bone = bones[i];
+        const SharedBonePose& s = shared[n];
+        // The display follows the key frame as in applyBonePose: the choice is the armature's own.
+        if (timelineOf_[i] && s.key != bone->lastKey_) {
+            bone->lastKey_ = s.key;
+            if (!bone->forced_) bone->setShownIndex(timelineOf_[i]->keys[size_t(s.key)].displayIndex);
+        }
+        bone->pose_ = s.pose;
+        bone->computedPose_ = s.pose;
+        bone->toArmature_ = s.toArmature;
+        bone->cascadedOpacity_ = s.cascadedOpacity;
+        bone->computed_ = true;
+        // Counts as recomputed: a bone under it worked out later does not keep an older transform.
+        bone->changed_ = true;
+    }
+}
+
+void ArmatureAnimation::shareLatestPose(double time) const {
+    const std::vector<Bone*>& bones = armature_->getBones();
+    std::vector<SharedBonePose>& shared = movement_->sharedPoses.store(time);
+    shared.reserve(movingBones_.size());
+    for (size_t i : movingBones_) {
+        const Bone* bone = bones[i];
+        shared.push_back(
+            {bone->pose_, bone->toArmature_, bone->cascadedOpacity_, timelineOf_[i] ? bone->lastKey_ : -1});
+    }
+}
+
 void ArmatureAnimation::applyPoseAt(double time, float blend) {
     const std::vector<Bone*>& bones = armature_->getBones();
     if (restApplied_ && movement_ && blend >= 1.f) {
         // The bones left alone would get their rest pose again, the same to the bit, under parents that
-        // keep theirs: their transforms would not change, so only the moving bones are worked out.
+        // keep theirs: their transforms would not change, so only the moving bones are worked out. With
+        // the others at rest the moving ones depend on the movement and the time alone, so an armature
+        // of the same data that has shown this time already has them worked out.
+        if (gPoseSharing) {
+            if (const std::vector<SharedBonePose>* shared = movement_->sharedPoses.find(time)) {
+                takeSharedPose(*shared);
+                return;
+            }
+        }
         for (size_t i : movingBones_) applyBonePose(i, time, blend);
         for (size_t i : movingBones_) bones[i]->updateTransform();
+        if (gPoseSharing) shareLatestPose(time);
         return;
     }
     for (size_t i = 0; i < bones.size(); ++i) applyBonePose(i, time, blend);

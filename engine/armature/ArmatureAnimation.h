@@ -93,6 +93,12 @@ public:
     /// calls this every frame).
     void update(float dt);
 
+    /// Whether armatures take over the poses another armature of the same data worked out for the same
+    /// movement and time (on unless turned off; the same poses either way, to the bit). Off, every
+    /// armature works out its own: the tests compare the two.
+    static void setPoseSharing(bool on);
+    static bool getPoseSharing();
+
 private:
     friend class Armature;
     friend class Bone;
@@ -111,27 +117,25 @@ private:
     void applyPoseAt(double time, float blend);
     // Sets bone `i`'s pose for the playhead `time` and the blend (its display too, at a new key frame).
     void applyBonePose(size_t i, double time, float blend);
+    // Sets the moving bones from poses another armature worked out for the same time.
+    void takeSharedPose(const std::vector<SharedBonePose>& shared);
+    // Offers the moving bones' poses, just worked out for `time`, to the other armatures.
+    void shareLatestPose(double time) const;
     // Notes the pose of the playhead (and the blend) as it is now, to be applied when someone looks.
     void deferPose();
     // Applies a pose noted by deferPose, if any.
     void flushPose();
 
+    // What every frame's update reads comes first, close together: the playheads of several hundred
+    // armatures advance each frame.
     Armature* armature_;
     const MovementData* movement_ = nullptr;
-    std::string currentMovementID_;
-    // Timeline of each bone in the current movement, or null.
-    std::vector<const BoneTimeline*> timelineOf_;
-    // Bones whose transform the movement can change: those with a timeline and the bones under them, in
-    // file order (parents first). The others keep their rest pose once it is applied without a blend.
-    std::vector<size_t> movingBones_;
-    // True once every bone the movement leaves alone holds its rest pose and transform: later poses
-    // work out the moving bones only.
-    bool restApplied_ = false;
-    // Poses the blend starts from.
-    std::vector<BonePose> blendFrom_;
-    double blendTotal_ = 0.0;
-    double blendLeft_ = 0.0;
     double time_ = 0.0;
+    double blendLeft_ = 0.0;
+    double blendTotal_ = 0.0;
+    float speedScale_ = 1.f;
+    // Bumped by play and stop, so an update notices when a callback replaced its movement.
+    unsigned generation_ = 0;
     // The next advance includes frame 0 (start of a movement or a lap).
     bool lapStart_ = false;
     bool loop_ = false;
@@ -139,16 +143,24 @@ private:
     bool paused_ = false;
     bool complete_ = false;
     bool startPending_ = false;
-    float speedScale_ = 1.f;
     // A frame's pose is worked out when a bone is looked at (drawn, read or changed), not every frame:
     // an armature nobody draws, a hidden bubble's shine say, costs its playhead only.
     bool posePending_ = false;
+    // True once every bone the movement leaves alone holds its rest pose and transform: later poses
+    // work out the moving bones only.
+    bool restApplied_ = false;
     double pendingTime_ = 0.0;
     float pendingBlend_ = 1.f;
-    // Bumped by play and stop, so an update notices when a callback replaced its movement.
-    unsigned generation_ = 0;
     MovementEventCallback movementCallback_;
     FrameEventCallback frameCallback_;
+    std::string currentMovementID_;
+    // Timeline of each bone in the current movement, or null.
+    std::vector<const BoneTimeline*> timelineOf_;
+    // Bones whose transform the movement can change: those with a timeline and the bones under them, in
+    // file order (parents first). The others keep their rest pose once it is applied without a blend.
+    std::vector<size_t> movingBones_;
+    // Poses the blend starts from.
+    std::vector<BonePose> blendFrom_;
 };
 
 } // namespace eng

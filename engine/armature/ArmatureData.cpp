@@ -3,6 +3,7 @@
 #include "armature/ArmatureData.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <set>
 
@@ -331,6 +332,30 @@ std::vector<std::shared_ptr<ArmatureData>> parseArmatureFile(const std::string& 
         out.push_back(std::move(arm));
     }
     return out;
+}
+
+const std::vector<SharedBonePose>* SharedPoses::find(double time) const {
+    const std::uint64_t bits = std::bit_cast<std::uint64_t>(time);
+    for (const Slot& slot : slots_)
+        if (slot.used && slot.timeBits == bits) return &slot.bones;
+    return nullptr;
+}
+
+std::vector<SharedBonePose>& SharedPoses::store(double time) {
+    Slot& slot = slots_[next_];
+    next_ = (next_ + 1) % kTimes;
+    slot.timeBits = std::bit_cast<std::uint64_t>(time);
+    slot.used = true;
+    slot.bones.clear();
+    return slot.bones;
+}
+
+void SharedPoses::clear() {
+    for (Slot& slot : slots_) {
+        slot.used = false;
+        slot.bones.clear();
+    }
+    next_ = 0;
 }
 
 } // namespace eng

@@ -2,6 +2,7 @@
 // their movements with key frames and frame events. The file format is described in docs/formats.md.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -68,6 +69,47 @@ struct FrameEventData {
     int bone = -1;
 };
 
+/// One moving bone as a movement leaves it at some playhead time: its pose, its transform to the armature
+/// and cascaded opacity, and the key frame it is in (-1 for a bone moved only by its parent).
+struct SharedBonePose {
+    BonePose pose;
+    AffineTransform toArmature;
+    float cascadedOpacity = 1.f;
+    int key = -1;
+};
+
+/// The poses of a movement's moving bones at the last few playhead times, worked out by the first
+/// armature that needed them and taken over, to the bit, by every other armature of the same data at
+/// the same time with the other bones at rest (the bubbles of one kind idle in step). They are a pure
+/// function of the movement, the armature's rest pose and the time, so they never go stale while the
+/// data lives; a copy of the movement starts with none, as it may be edited.
+class SharedPoses {
+public:
+    SharedPoses() = default;
+    SharedPoses(const SharedPoses&) {}
+    SharedPoses& operator=(const SharedPoses& other) {
+        if (this != &other) clear();
+        return *this;
+    }
+
+    /// The bones' poses at playhead `time` (the exact value), or null when none are kept.
+    const std::vector<SharedBonePose>* find(double time) const;
+    /// Room for the poses at `time`, in place of the oldest time kept; the caller fills it.
+    std::vector<SharedBonePose>& store(double time);
+    /// Forgets every time.
+    void clear();
+
+private:
+    static constexpr int kTimes = 4;
+    struct Slot {
+        std::uint64_t timeBits = 0;
+        bool used = false;
+        std::vector<SharedBonePose> bones;
+    };
+    Slot slots_[kTimes];
+    int next_ = 0;
+};
+
 struct MovementData {
     std::string name;
     /// Length in frames: the playhead runs from frame 0 to frame `duration`.
@@ -80,6 +122,8 @@ struct MovementData {
     std::vector<BoneTimeline> timelines;
     /// In increasing frame order (file order among equal frames).
     std::vector<FrameEventData> events;
+    /// Poses worked out for this movement, shared by the armatures that show it.
+    mutable SharedPoses sharedPoses;
 };
 
 struct ArmatureData {

@@ -26,7 +26,7 @@ bool samePose(const BonePose& a, const BonePose& b) {
 } // namespace
 
 Bone::Bone(Armature* armature, const BoneData& data, Bone* parent)
-    : armature_(armature), data_(&data), parent_(parent), pose_(data.rest) {
+    : pose_(data.rest), parent_(parent), armature_(armature), data_(&data) {
     for (const DisplayData& d : data.displays) {
         Node* node = nullptr;
         if (!d.image.empty()) {

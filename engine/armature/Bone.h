@@ -84,24 +84,26 @@ private:
     void cleanupDisplays();
     void tintDisplays(const Color3B& color);
 
-    Armature* armature_;
-    const BoneData* data_;
-    Bone* parent_;
-    Size contentSize_;
-    std::vector<Node*> displays_;
-    // True for displays that are pictures from the file (they take the armature's tint).
-    std::vector<bool> fromFile_;
-    int displayIndex_ = -1;
-    bool forced_ = false;
-    // Key frame whose display was last applied by the animation (-1: none yet).
-    int lastKey_ = -1;
+    // What posing and drawing read every frame comes first, close together.
     BonePose pose_;
     AffineTransform toArmature_;
     float cascadedOpacity_ = 1.f;
-    // The pose toArmature_ was computed from, and whether the last update recomputed it.
-    BonePose computedPose_;
+    Size contentSize_;
+    int displayIndex_ = -1;
+    // Key frame whose display was last applied by the animation (-1: none yet).
+    int lastKey_ = -1;
+    bool forced_ = false;
+    // Whether toArmature_ was computed from computedPose_, and whether the last update recomputed it.
     bool computed_ = false;
     bool changed_ = true;
+    // The pose toArmature_ was computed from.
+    BonePose computedPose_;
+    Bone* parent_;
+    Armature* armature_;
+    const BoneData* data_;
+    std::vector<Node*> displays_;
+    // True for displays that are pictures from the file (they take the armature's tint).
+    std::vector<bool> fromFile_;
 };
 
 } // namespace eng

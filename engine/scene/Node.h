@@ -231,15 +231,10 @@ protected:
     /// True when this node's timers and actions must not run (not running, or paused).
     bool timersPaused() const { return !running_ || paused_; }
 
-    Node* parent_ = nullptr;
-    mutable std::vector<Node*> children_;
-    mutable bool childrenDirty_ = false;
+    // What every visit reads comes first, in the node's first two cache lines: the walk reads them for
+    // every node of the scene every frame, mostly from memory the renderer has pushed out of the cache.
     int localZOrder_ = 0;
-    uint64_t orderOfArrival_ = 0;
-    int tag_ = kInvalidTag;
-    std::string name_;
-    void* userData_ = nullptr;
-    Ref* userObject_ = nullptr;
+    mutable std::vector<Node*> children_;
     Vec2 position_;
     Vec2 anchorPoint_;
     Size contentSize_;
@@ -248,9 +243,16 @@ protected:
     float rotation_ = 0.f;
     bool visible_ = true;
     uint8_t opacity_ = 255;
+    mutable bool childrenDirty_ = false;
     Color3B color_;
     bool running_ = false;
     bool paused_ = false;
+    Node* parent_ = nullptr;
+    uint64_t orderOfArrival_ = 0;
+    int tag_ = kInvalidTag;
+    std::string name_;
+    void* userData_ = nullptr;
+    Ref* userObject_ = nullptr;
 
 private:
     void insertChildSorted(Node* child);

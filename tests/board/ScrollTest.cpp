@@ -1,5 +1,8 @@
 // The board scroller on a tall fixture: the opening scroll into the band, the ready bubbles half a second
 // later, and rows far above the lowest bubble leaving physics and coming back.
+#include <tuple>
+#include <vector>
+
 #include "BoardTestSupport.h"
 
 namespace {
@@ -111,6 +114,52 @@ TEST_F(BoardTest, ShortBoardLowersUntilTheTopPanelLimit) {
     const float rest = map->getScrollOffset();
     step(30);
     EXPECT_FLOAT_EQ(map->getScrollOffset(), rest);
+}
+
+// The scans of every frame walk the list of occupied cells instead of the grid: after each landing, pop
+// and fall (real shots into a tall board) and after cells emptied and filled by hand, the list is the
+// walk over the grid, cell for cell and in its order.
+TEST_F(BoardTest, OccupiedCellListFollowsEveryChangeOfTheGrid) {
+    const auto walk = [](const MapLayer* map) {
+        std::vector<std::tuple<int, int, const void*>> cells;
+        for (int row = 0; row < board::kRows; ++row)
+            for (int col = 0; col < RowWidth(row); ++col)
+                if (const Bubble* b = map->getBubble(row, col)) cells.emplace_back(row, col, b);
+        return cells;
+    };
+    const auto listed = [](const MapLayer* map) {
+        std::vector<std::tuple<int, int, const void*>> cells;
+        for (const auto& c : map->getOccupiedCells()) cells.emplace_back(c.row, c.col, c.item);
+        return cells;
+    };
+    MapLayer* map = startSettledLevel(4, 300);
+    ASSERT_NE(map, nullptr);
+    auto before = walk(map);
+    ASSERT_EQ(listed(map), before);
+    int changes = 0;
+    for (float x : {120.f, 600.f, 360.f, 200.f, 520.f}) {
+        shoot({x, 1000.f});
+        for (int frame = 0; frame < 240; ++frame) {
+            step();
+            const auto now = walk(map);
+            ASSERT_EQ(listed(map), now) << "shot at x " << x << ", frame " << frame;
+            if (now != before) ++changes;
+            before = now;
+        }
+    }
+    EXPECT_GT(changes, 0) << "the shots changed no cell: the list was never put to the test";
+
+    // By hand: a cell emptied, set to what it holds, and filled again are seen at the next look.
+    const int row = map->getOccupiedCells().back().row;
+    const int col = map->getOccupiedCells().back().col;
+    Bubble* bubble = map->getBubble(row, col);
+    map->setBubble(row, col, nullptr);
+    EXPECT_EQ(listed(map), walk(map));
+    map->setBubble(row, col, nullptr);
+    EXPECT_EQ(listed(map), walk(map));
+    map->setBubble(row, col, bubble);
+    EXPECT_EQ(listed(map), walk(map));
+    EXPECT_EQ(map->getOccupiedCells().back().item, bubble);
 }
 
 } // namespace

@@ -512,3 +512,59 @@ TEST_F(ArmatureTest, ABoneOfAHiddenArmatureAnswersForTheCurrentFrame) {
     }
     director()->setRenderer(nullptr);
 }
+
+namespace {
+
+// Restores pose sharing whatever a test leaves it at.
+struct SharingSwitch {
+    explicit SharingSwitch(bool on) { ArmatureAnimation::setPoseSharing(on); }
+    ~SharingSwitch() { ArmatureAnimation::setPoseSharing(true); }
+};
+
+} // namespace
+
+// Armatures of one kind take over the poses another worked out for the same movement and time. A scene of
+// walkers, some in step, some a few frames apart, one with a display forced, others in other movements
+// (one through a blend), is played with the poses shared and again with every armature working out its
+// own: every bone of every armature shows the same, bit for bit, in every frame.
+TEST_F(ArmatureTest, ArmaturesThatSharePosesShowWhatEachWorkedOutAloneShows) {
+    ASSERT_TRUE(manager()->addArmatureFileInfo(armtest::kWalkerFile));
+    struct Walker {
+        const char* movement;
+        int startFrame;
+        bool forceArm;
+    };
+    const Walker walkers[] = {{"spin", 0, false},  {"spin", 3, false}, {"spin", 0, true},
+                              {"spin", 7, false},  {"once", 0, false}, {"ease", 2, false},
+                              {"blend", 4, false}, {"once", 0, false}};
+    const std::vector<std::string> boneNames = {"body", "arm", "slot"};
+    const auto play = [&](bool sharing) {
+        const SharingSwitch sharingSwitch(sharing);
+        Scene* scene = runScene();
+        std::vector<Armature*> arms;
+        for (size_t k = 0; k < std::size(walkers); ++k) {
+            arms.push_back(Armature::create("walker"));
+            scene->addChild(arms.back());
+        }
+        std::vector<Shown> shown;
+        for (int frame = 0; frame < 40; ++frame) {
+            for (size_t k = 0; k < arms.size(); ++k) {
+                if (walkers[k].startFrame == frame) arms[k]->getAnimation()->play(walkers[k].movement);
+                if (walkers[k].forceArm && frame == 5)
+                    arms[k]->getBone("arm")->changeDisplayWithIndex(1, true);
+            }
+            frames(1);
+            for (Armature* arm : arms)
+                for (const std::string& bone : boneNames) shown.push_back(shownBy(arm->getBone(bone)));
+        }
+        return shown;
+    };
+    const std::vector<Shown> alone = play(false);
+    const std::vector<Shown> shared = play(true);
+    ASSERT_EQ(shared.size(), alone.size());
+    const size_t perFrame = std::size(walkers) * boneNames.size();
+    for (size_t i = 0; i < alone.size(); ++i)
+        EXPECT_TRUE(sameBits(shared[i], alone[i]))
+            << "frame " << i / perFrame << ", walker " << i % perFrame / boneNames.size() << ", bone "
+            << boneNames[i % boneNames.size()];
+}

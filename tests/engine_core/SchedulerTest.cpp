@@ -152,6 +152,40 @@ TEST_F(CoreTest, UnschedulingAndSchedulingFromInsideCallbacksIsSafe) {
     EXPECT_TRUE(scene->isScheduled("newcomer"));
 }
 
+// A per-frame update follows its target's paused state however the two came about: paused after the
+// update was scheduled, scheduled (or scheduled again) while the target's timers hold it paused, and
+// resumed.
+TEST_F(CoreTest, PerFrameUpdatesFollowTheirTargetsPausedState) {
+    Scheduler& scheduler = *director()->getScheduler();
+    int target = 0;
+    int updates = 0;
+    const auto count = [&](float) { ++updates; };
+    scheduler.scheduleUpdate(&target, 0, false, count);
+    frames(2);
+    EXPECT_EQ(updates, 2);
+    scheduler.pauseTarget(&target);
+    frames(2);
+    EXPECT_EQ(updates, 2);
+    // Scheduled again while paused: the target's state holds, whatever the call says.
+    scheduler.scheduleUpdate(&target, 0, false, count);
+    frames(2);
+    EXPECT_EQ(updates, 2);
+    scheduler.resumeTarget(&target);
+    frames(1);
+    EXPECT_EQ(updates, 3);
+    // A target paused while it has only a timer: an update scheduled later starts paused.
+    scheduler.unscheduleUpdate(&target);
+    scheduler.schedule([](float) {}, &target, "keep", 1.f, Scheduler::kRepeatForever, 0.f, false);
+    scheduler.pauseTarget(&target);
+    scheduler.scheduleUpdate(&target, 0, false, count);
+    frames(2);
+    EXPECT_EQ(updates, 3);
+    scheduler.resumeTarget(&target);
+    frames(2);
+    EXPECT_EQ(updates, 5);
+    scheduler.unscheduleAllForTarget(&target);
+}
+
 TEST_F(CoreTest, PausedTargetsDoNotAdvance) {
     Scheduler& scheduler = *director()->getScheduler();
     int target = 0; // any object can be a target
