@@ -76,6 +76,10 @@ void GlobalData::initData() {
     levelFileCount_ = config->getMaxConfigLevel(kLevelFileFormat);
 
     UserData* user = UserData::sharedUserData();
+    // What the start stores goes in one commit: at the first start the seeding's three hundred-odd keys
+    // cost one durable write instead of one a key, and a crash keeps all of it, done flag included, or
+    // none.
+    const UserData::WritesTogether together;
     const int designed = static_cast<int>(LevelMapData::ShareLevelMapData()->GetUserLevelData().size());
     if (user->GetDesignLevelNum() < designed) user->SetDesignLevelNum(designed);
 

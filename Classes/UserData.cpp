@@ -48,17 +48,25 @@ eng::KeyValueStore* store() {
     return s;
 }
 
+// Open WritesTogether scopes; while there is one, writes wait for the last one's commit.
+int gWritesHeld = 0;
+
+// Commits what was written, unless a WritesTogether scope holds it for a commit of its own.
+void commitUnlessHeld(eng::KeyValueStore* s) {
+    if (gWritesHeld == 0) s->flush();
+}
+
 // A flag of the store; `fallback` when the key is absent or no store is open.
 bool readFlag(const char* key, bool fallback) {
     eng::KeyValueStore* s = store();
     return s ? s->getBoolForKey(key, fallback) : fallback;
 }
 
-// Sets a flag and commits it at once.
+// Sets a flag and commits it at once (or with the writes held together).
 void writeFlag(const char* key, bool value) {
     if (eng::KeyValueStore* s = store()) {
         s->setBoolForKey(key, value);
-        s->flush();
+        commitUnlessHeld(s);
     }
 }
 
@@ -134,7 +142,16 @@ void UserData::SetValueByKey(const std::string& key, const std::string& text) {
     eng::KeyValueStore* s = store();
     if (!s) return;
     s->setStringForKey(key, encode(text));
-    s->flush();
+    commitUnlessHeld(s);
+}
+
+UserData::WritesTogether::WritesTogether() {
+    ++gWritesHeld;
+}
+
+UserData::WritesTogether::~WritesTogether() {
+    if (--gWritesHeld > 0) return;
+    if (eng::KeyValueStore* s = eng::KeyValueStore::getInstance()) s->flush();
 }
 
 int UserData::GetValueByKey(const std::string& key, const std::string& defaultText) {

@@ -41,7 +41,20 @@ public:
     /// "_" (which counts as 255); a final group of k characters gives k - 1 bytes.
     static std::string decode(const std::string& text);
 
-    /// Stores `text` Base64-encoded under `key`, then flushes the store.
+    /// While one lives, the writes made through UserData are not committed one by one: they wait in the
+    /// store's open transaction, and the last scope to end commits them together. A crash then keeps
+    /// all of them or none, and a burst of a few hundred writes (the first start's seeding) costs one
+    /// durable commit instead of one a key.
+    class WritesTogether {
+    public:
+        WritesTogether();
+        ~WritesTogether();
+        WritesTogether(const WritesTogether&) = delete;
+        WritesTogether& operator=(const WritesTogether&) = delete;
+    };
+
+    /// Stores `text` Base64-encoded under `key`, then flushes the store (unless a WritesTogether
+    /// scope lives).
     void SetValueByKey(const std::string& key, const std::string& text);
     /// The number stored encoded under `key`; an absent key or one that decodes to nothing gives the
     /// decimal value of `defaultText`.

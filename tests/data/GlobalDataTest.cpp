@@ -101,6 +101,24 @@ TEST_F(GlobalTest, FreshInstallIsSeeded) {
     EXPECT_EQ(global->getLevelPointFilePath(), "CSV/Point.csv");
 }
 
+// The first start's seeding is one durable commit, done flag included: a crash keeps all of it or none,
+// and a slow disk pays for one synced write, not one a key.
+TEST_F(GlobalTest, FirstStartSeedsEverythingInOneCommit) {
+    testsupport::LogCapture log(eng::LogLevel::Debug);
+    GlobalData::sharedGlobalData();
+    const std::vector<std::string> committed = [&] {
+        std::vector<std::string> lines;
+        for (const std::string& line : log.at(eng::LogLevel::Debug))
+            if (line.rfind("store: committed ", 0) == 0) lines.push_back(line);
+        return lines;
+    }();
+    ASSERT_EQ(committed.size(), 1u) << log.joinedAtLeast(eng::LogLevel::Debug);
+    for (const char* key :
+         {"\"LEVEL_SCORE_0\"", "\"LEVEL_STAR_3\"", "\"USER_GOLD\"", "\"SKILL_NUM_3\"", "\"UNLOCK_LEVEL\"",
+          "\"DESIGN_LEVEL_NUM\"", "\"TheGameIsInited\"", "\"SOUND_ON\"", "\"MUSIC_ON\""})
+        EXPECT_NE(committed[0].find(key), std::string::npos) << key << " not in: " << committed[0];
+}
+
 TEST_F(GlobalTest, SecondStartChangesNothingStored) {
     GlobalData::sharedGlobalData();
     GlobalData::sharedGlobalData()->SetUserGold(42);
