@@ -10,8 +10,8 @@
 #   are built on those whose static archive Debian ships (the picture codecs), when it is there;
 # - SDL's window-system and sound-server drivers left out: their bootstrap entries are the dummy
 #   drivers' (--defsym), so the linker never pulls their objects nor the libraries those call. Such a
-#   program has SDL's dummy and offscreen drivers only, and asks for the dummy ones itself
-#   (SHOOTPOP_HEADLESS_LINK is defined for its sources);
+#   program has SDL's dummy and offscreen drivers only, and asks for the dummy video driver itself
+#   (tools/HeadlessLink.cpp, before main);
 # - no SDL_mixer at all: headless, the runner opens no sound device, and tools/HeadlessLink.cpp says
 #   so in place of the engine's SDL_mixer backend.
 # What is left shared is Box2D, the C and C++ runtimes, libsamplerate and the font shaper (HarfBuzz and
@@ -75,5 +75,4 @@ function(shootpop_headless_program target)
   endif()
   set_property(TARGET ${target} PROPERTY SHOOTPOP_HEADLESS_LINK ON)
   target_sources(${target} PRIVATE ${SHOOTPOP_ROOT}/tools/HeadlessLink.cpp)
-  target_compile_definitions(${target} PRIVATE SHOOTPOP_HEADLESS_LINK=1)
 endfunction()

@@ -3,6 +3,8 @@
 
 #include "audio/AudioEngine.h"
 
+#include <cstdlib>
+
 #if defined(__SANITIZE_ADDRESS__)
 #include <dlfcn.h>
 #endif
@@ -19,6 +21,12 @@ std::unique_ptr<AudioBackend> AudioEngine::createMixerBackend() {
 }
 
 } // namespace eng
+
+namespace {
+// SDL has its dummy video driver and no window system's here, whatever the environment names: it is
+// asked for before main runs, so every such program starts SDL with it.
+const bool dummyVideo = setenv("SDL_VIDEODRIVER", "dummy", 1) == 0;
+} // namespace
 
 #if defined(__SANITIZE_ADDRESS__)
 namespace {

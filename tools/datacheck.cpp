@@ -478,11 +478,6 @@ void checkWinRates(Checker& c, const std::string& programPath, int seeds, int jo
 } // namespace
 
 int main(int argc, char** argv) {
-#ifdef SHOOTPOP_HEADLESS_LINK
-    // Linked headless-only (cmake/HeadlessLink.cmake): SDL has its dummy video driver and no window
-    // system's, whatever the environment names.
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-#endif
     std::string resources;
     Checker c;
     int playSeeds = 0;

@@ -95,11 +95,6 @@ int reportSoak(const autoplay::SoakReport& r, bool json) {
 } // namespace
 
 int main(int argc, char** argv) {
-#ifdef SHOOTPOP_HEADLESS_LINK
-    // Linked headless-only (cmake/HeadlessLink.cmake): SDL has its dummy video driver and no window
-    // system's, whatever the environment names.
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-#endif
     autoplay::PlanOptions plan;
     plan.programPath = argv[0];
     bool json = false, levelGiven = false, seedsGiven = false;
